@@ -1,0 +1,30 @@
+# The two commands of the README. Both install what is missing first.
+BUILD_TEST ?= build/test
+BUILD_RUN ?= build/run
+JOBS ?= $(shell nproc)
+
+.PHONY: setup test run build-test build-run screenshots clean format
+
+setup:
+	@bash scripts/setup.sh
+
+build-test: setup
+	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFC_SANITIZE=ON -DFC_WERROR=ON
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+
+test: build-test
+	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 300
+
+build-run: setup
+	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFC_BUILD_TESTS=OFF
+	cmake --build $(BUILD_RUN) -j $(JOBS)
+
+run: build-run
+	bash scripts/run-demo.sh $(BUILD_RUN)
+
+clean:
+	rm -rf build
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i

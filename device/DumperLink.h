@@ -1,0 +1,66 @@
+// Finding the dumper among the removable volumes, the process-wide record of
+// where it is and what it reported, and the file channel to it: uncached reads
+// of its identity and data files, framed writes of its command file, and two
+// plain helpers for files on the computer. Failures are reported by result
+// (0 or false); the caller chooses the message.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// The three files on the dumper's volume.
+constexpr const char* kIdentityFileName = "O-DRIVER.DMP";
+constexpr const char* kCommandFileName = "CMD.CMD";
+constexpr const char* kDataFileName = "DUMP.ROM";
+constexpr uint32_t kIdentityOffset = 0x8000;
+constexpr uint32_t kIdentityLength = 16;
+
+struct DumperState {
+    // Drive letter of the last volume examined, 0 before the first discovery
+    // and after a discovery that found nothing.
+    char driveLetter = 0;
+    // Volume label of the last removable volume examined, NUL-terminated.
+    char driverLabel[256] = {};
+    // 16 identity bytes and a terminating zero, so it always reads as text.
+    uint8_t deviceIdentity[kIdentityLength + 1] = {};
+};
+
+// The process-wide record. Read it under a DumperConversation when another
+// thread may be talking to the dumper.
+DumperState& dumperState();
+// Back to the start-up state (tests; never needed by the program itself).
+void resetDumperState();
+
+// The dumper carries one conversation at a time. Every function here holds this
+// lock while it runs; a caller that needs several steps without another thread
+// in between (a command and the read of its answer, a whole operation) holds a
+// DumperConversation around them. The lock is recursive.
+std::recursive_mutex& dumperConversationMutex();
+using DumperConversation = std::lock_guard<std::recursive_mutex>;
+
+// The path of one of the dumper's files on the current volume.
+std::string dumperFilePath(const char* fileName);
+
+// Scans the removable volumes from D: to Z: (letter 0) or examines one volume.
+// A failed search forgets the letter, so the next search scans again.
+bool findDumper(char letter);
+// Examines one volume: removable, label, and a readable identity.
+bool checkDrive(char letter);
+
+// Uncached read of `length` bytes at `offset` of a file on the dumper; returns
+// the bytes delivered, 0 on failure. Below 1024 bytes a 2048-byte block is read
+// from the 1024-aligned offset and the window copied out of it.
+uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t length,
+                        uint32_t offset);
+// Stamps marker and CRC into each 512-byte frame and writes them all in one
+// create-or-replace write of the command file. Returns the bytes written.
+uint32_t sendCommand(uint8_t* frames, uint32_t byteCount);
+
+// Plain read of a file on the computer; 0 on failure or a null buffer.
+uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length, uint32_t offset);
+// Creates or replaces a file on the computer. The data goes to a temporary file
+// in the same folder first, which then replaces the target, so a failed or
+// interrupted write never leaves a truncated file. Returns the bytes written,
+// 0 on any failure (the target is then untouched).
+uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t length);

@@ -1,0 +1,67 @@
+#include "device/FlashCipher.h"
+
+#include <gcrypt.h>
+
+#include <mutex>
+
+namespace {
+
+void initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gcry_check_version(nullptr);
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    });
+}
+
+void swapHalves(uint8_t b[8]) {
+    for (int h = 0; h < 8; h += 4) {
+        uint8_t t = b[h];
+        b[h] = b[h + 3];
+        b[h + 3] = t;
+        t = b[h + 1];
+        b[h + 1] = b[h + 2];
+        b[h + 2] = t;
+    }
+}
+
+}  // namespace
+
+FlashCipher::FlashCipher() {
+    initLibrary();
+    gcry_cipher_hd_t h = nullptr;
+    if (gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0) == 0) {
+        handle_ = h;
+    }
+    static const uint8_t kZeroKey[8] = {};
+    setKey(kZeroKey);
+}
+
+FlashCipher::~FlashCipher() {
+    if (handle_) {
+        gcry_cipher_close(handle_);
+    }
+}
+
+bool FlashCipher::setKey(const uint8_t key[8]) {
+    return handle_ && gcry_cipher_setkey(handle_, key, 8) == 0;
+}
+
+void FlashCipher::encipher(uint8_t block[8]) const {
+    if (!handle_) {
+        return;
+    }
+    swapHalves(block);
+    gcry_cipher_encrypt(handle_, block, 8, nullptr, 0);
+    swapHalves(block);
+}
+
+void FlashCipher::decipher(uint8_t block[8]) const {
+    if (!handle_) {
+        return;
+    }
+    swapHalves(block);
+    gcry_cipher_decrypt(handle_, block, 8, nullptr, 0);
+    swapHalves(block);
+}

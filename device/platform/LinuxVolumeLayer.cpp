@@ -1,0 +1,311 @@
+#include "device/platform/LinuxVolumeLayer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+constexpr char kFirstLetter = 'D';
+constexpr char kLastLetter = 'Z';
+constexpr size_t kDirectAlignment = 4096;  // covers every logical block size in use
+
+std::string readSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) {
+        s.pop_back();
+    }
+    return s;
+}
+
+IoStatus statusFromErrno(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return IoStatus::NotFound;
+        case EACCES:
+        case EPERM:
+            return IoStatus::AccessDenied;
+        case EINVAL:
+            return IoStatus::InvalidArgument;
+        default:
+            return IoStatus::DeviceError;
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The 11-byte label in a FAT boot sector, blank-padded; "NO NAME" means none.
+std::string fatBootSectorLabel(const std::string& device) {
+    std::ifstream in(device, std::ios::binary);
+    char sector[512];
+    if (!in.read(sector, sizeof sector) ||
+        static_cast<uint8_t>(sector[510]) != 0x55 || static_cast<uint8_t>(sector[511]) != 0xAA) {
+        return {};
+    }
+    // FAT32 has no root-directory entries (bytes 17-18 zero) and keeps its label further on.
+    const bool fat32 = sector[17] == 0 && sector[18] == 0;
+    const size_t at = fat32 ? 71 : 43;
+    // Without the extended boot signature (0x29) the label field is not there.
+    if (static_cast<uint8_t>(sector[at - 5]) != 0x29) {
+        return {};
+    }
+    std::string label(sector + at, 11);
+    label = trim(label);
+    return label == "NO NAME" ? std::string() : label;
+}
+
+}  // namespace
+
+std::string decodeMountField(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' && field[i + 2] >= '0' &&
+            field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+std::string decodeLabelLink(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+            hexValue(name[i + 2]) >= 0 && hexValue(name[i + 3]) >= 0) {
+            out += static_cast<char>(hexValue(name[i + 2]) * 16 + hexValue(name[i + 3]));
+            i += 3;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+std::vector<MountEntry> parseMountInfo(const std::string& text) {
+    std::vector<MountEntry> entries;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        for (std::string w; words >> w;) {
+            fields.push_back(w);
+        }
+        // id parent maj:min root mountpoint options [optional...] - type source superopts
+        const auto dash = std::find(fields.begin() + std::min<size_t>(fields.size(), 6),
+                                    fields.end(), "-");
+        if (fields.size() < 7 || dash == fields.end() || fields.end() - dash < 3) {
+            continue;
+        }
+        MountEntry e;
+        const std::string& dev = fields[2];
+        const size_t colon = dev.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        e.major = static_cast<unsigned>(std::strtoul(dev.c_str(), nullptr, 10));
+        e.minor = static_cast<unsigned>(std::strtoul(dev.c_str() + colon + 1, nullptr, 10));
+        e.mountPoint = decodeMountField(fields[4]);
+        e.fsType = *(dash + 1);
+        e.source = decodeMountField(*(dash + 2));
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+LinuxVolumeLayer::LinuxVolumeLayer(std::string procRoot, std::string sysRoot, std::string devRoot)
+    : procRoot_(std::move(procRoot)), sysRoot_(std::move(sysRoot)), devRoot_(std::move(devRoot)) {}
+
+bool LinuxVolumeLayer::isRemovableDevice(unsigned major, unsigned minor) const {
+    std::error_code ec;
+    const fs::path link =
+        fs::path(sysRoot_) / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor));
+    fs::path dir = fs::canonical(link, ec);
+    if (ec) {
+        return false;
+    }
+    // A partition has a `partition` file; its disk, the parent directory, says `removable`.
+    if (fs::exists(dir / "partition", ec)) {
+        dir = dir.parent_path();
+    }
+    return trim(readSmallFile((dir / "removable").string())) == "1";
+}
+
+std::string LinuxVolumeLayer::labelOf(const MountEntry& entry) const {
+    if (entry.fsType == kEmulatorFsType) {
+        return entry.source;
+    }
+    std::error_code ec;
+    const fs::path byLabel = fs::path(devRoot_) / "disk" / "by-label";
+    // Sources name /dev nodes; look them up under our own device root.
+    std::string sourcePath = entry.source;
+    if (sourcePath.rfind("/dev/", 0) == 0) {
+        sourcePath = devRoot_ + sourcePath.substr(4);
+    }
+    const fs::path source = fs::weakly_canonical(sourcePath, ec);
+    for (fs::directory_iterator it(byLabel, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (fs::canonical(it->path(), ec2) == source && !ec2) {
+            return decodeLabelLink(it->path().filename().string());
+        }
+    }
+    // Older udev rules skip whole-disk removable devices: read the FAT label ourselves.
+    return fatBootSectorLabel(sourcePath);
+}
+
+std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
+    std::vector<MountEntry> candidates;
+    for (const MountEntry& e : parseMountInfo(readSmallFile(procRoot_ + "/self/mountinfo"))) {
+        if (e.fsType == kEmulatorFsType || (e.major != 0 && isRemovableDevice(e.major, e.minor))) {
+            candidates.push_back(e);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const MountEntry& a, const MountEntry& b) { return a.mountPoint < b.mountPoint; });
+    // A filesystem mounted twice shows up once, at its first mount point.
+    std::vector<RemovableVolume> volumes;
+    char letter = kFirstLetter;
+    for (const MountEntry& e : candidates) {
+        if (letter > kLastLetter) {
+            break;
+        }
+        volumes.push_back({letter++, e.mountPoint, labelOf(e)});
+    }
+    return volumes;
+}
+
+bool LinuxVolumeLayer::findVolume(char letter, RemovableVolume* volume) const {
+    for (const RemovableVolume& v : removableVolumes()) {
+        if (v.letter == letter) {
+            *volume = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t LinuxVolumeLayer::driveMask() {
+    uint32_t mask = 0;
+    for (const RemovableVolume& v : removableVolumes()) {
+        mask |= 1u << (v.letter - 'A');
+    }
+    return mask;
+}
+
+bool LinuxVolumeLayer::isRemovable(char letter) {
+    RemovableVolume v;
+    return findVolume(letter, &v);
+}
+
+bool LinuxVolumeLayer::volumeLabel(char letter, std::string* label) {
+    RemovableVolume v;
+    if (!findVolume(letter, &v)) {
+        return false;
+    }
+    *label = v.label;
+    return true;
+}
+
+std::string LinuxVolumeLayer::rootPath(char letter) {
+    RemovableVolume v;
+    return findVolume(letter, &v) ? v.mountPoint : std::string();
+}
+
+std::string LinuxVolumeLayer::filePath(char letter, const char* fileName) {
+    RemovableVolume v;
+    if (!findVolume(letter, &v)) {
+        // A path that cannot exist, so that the open fails like a missing drive.
+        return std::string("/nonexistent-volume-") + letter + "/" + fileName;
+    }
+    return v.mountPoint + "/" + fileName;
+}
+
+IoStatus LinuxVolumeLayer::readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                                        uint32_t length, uint32_t* delivered) {
+    *delivered = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (fd < 0 && errno == EINVAL) {
+        // The filesystem has no direct I/O at all (tmpfs): read it plainly.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        return statusFromErrno(errno);
+    }
+    void* aligned = nullptr;
+    const size_t size = (static_cast<size_t>(length) + kDirectAlignment - 1) / kDirectAlignment *
+                        kDirectAlignment;
+    if (posix_memalign(&aligned, kDirectAlignment, std::max(size, kDirectAlignment)) != 0) {
+        ::close(fd);
+        return IoStatus::DeviceError;
+    }
+    const ssize_t got = ::pread(fd, aligned, length, static_cast<off_t>(offset));
+    const int err = errno;
+    ::close(fd);
+    if (got < 0) {
+        std::free(aligned);
+        return statusFromErrno(err);
+    }
+    std::memcpy(buffer, aligned, static_cast<size_t>(got));
+    std::free(aligned);
+    *delivered = static_cast<uint32_t>(got);
+    return IoStatus::Ok;
+}
+
+IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t* data,
+                                          uint32_t length, uint32_t* written) {
+    *written = 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return statusFromErrno(errno);
+    }
+    uint32_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(fd, data + done, length - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int err = errno;
+            ::close(fd);
+            *written = done;
+            return statusFromErrno(err);
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    *written = done;
+    return ::close(fd) == 0 ? IoStatus::Ok : IoStatus::DeviceError;
+}
+
+VolumeLayer& systemVolumeLayer() {
+    static LinuxVolumeLayer layer;
+    return layer;
+}
+
+}  // namespace platform

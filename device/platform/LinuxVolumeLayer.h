@@ -1,0 +1,67 @@
+// Removable volumes on Linux. A volume is a mounted filesystem whose block
+// device's disk has sysfs `removable` = 1, or a mount of the emulated dumper
+// (type fuse.fcdumper-emu, labelled by its source field). Volumes are ordered by
+// mount point and get the letters D:, E:, ... in that order, standing in for the
+// drive letters of the Windows build. Reads use O_DIRECT with an aligned buffer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "device/platform/VolumeLayer.h"
+
+namespace platform {
+
+struct MountEntry {
+    unsigned major = 0;
+    unsigned minor = 0;
+    std::string mountPoint;  // decoded
+    std::string fsType;
+    std::string source;      // decoded
+};
+
+struct RemovableVolume {
+    char letter = 0;
+    std::string mountPoint;
+    std::string label;
+};
+
+constexpr const char* kEmulatorFsType = "fuse.fcdumper-emu";
+
+// Decodes the octal escapes of a mountinfo field ("\040" for a space).
+std::string decodeMountField(const std::string& field);
+// Decodes the "\xNN" escapes of a /dev/disk/by-label link name.
+std::string decodeLabelLink(const std::string& name);
+// Parses the text of /proc/<pid>/mountinfo; malformed lines are skipped.
+std::vector<MountEntry> parseMountInfo(const std::string& text);
+
+class LinuxVolumeLayer : public VolumeLayer {
+public:
+    // The roots are parameters so that tests can run the enumeration on fixture trees.
+    explicit LinuxVolumeLayer(std::string procRoot = "/proc", std::string sysRoot = "/sys",
+                              std::string devRoot = "/dev");
+
+    // The removable volumes in examination order, with their letters.
+    std::vector<RemovableVolume> removableVolumes() const;
+
+    uint32_t driveMask() override;
+    bool isRemovable(char letter) override;
+    bool volumeLabel(char letter, std::string* label) override;
+    std::string rootPath(char letter) override;
+    std::string filePath(char letter, const char* fileName) override;
+    IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                          uint32_t length, uint32_t* delivered) override;
+    IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                            uint32_t* written) override;
+
+private:
+    bool findVolume(char letter, RemovableVolume* volume) const;
+    bool isRemovableDevice(unsigned major, unsigned minor) const;
+    std::string labelOf(const MountEntry& entry) const;
+
+    std::string procRoot_;
+    std::string sysRoot_;
+    std::string devRoot_;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// The little the dumper link needs from the operating system: which volumes
+// exist (by drive letter, or a letter standing in for one), whether a volume is
+// removable, its label, and uncached reads and create-or-replace writes of
+// files on it. One implementation per system; the emulated dumper provides
+// another so that everything above this line runs against it unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// OS errors are mapped to these at the boundary; errno or GetLastError never
+// travel further up.
+enum class IoStatus {
+    Ok,
+    NotFound,         // file or volume does not exist
+    AccessDenied,
+    InvalidArgument,  // e.g. offset or length not aligned for an uncached transfer
+    DeviceError,      // the device failed or went away
+};
+
+class VolumeLayer {
+public:
+    virtual ~VolumeLayer() = default;
+
+    // Bit n is set when a volume with letter 'A' + n exists.
+    virtual uint32_t driveMask() = 0;
+    // True when the volume with this letter is removable.
+    virtual bool isRemovable(char letter) = 0;
+    // The volume's label; false when the system cannot tell.
+    virtual bool volumeLabel(char letter, std::string* label) = 0;
+    // Where the volume is reached: "E:\\" on Windows, the mount point on Linux.
+    virtual std::string rootPath(char letter) = 0;
+    // The path of a file in the volume's root directory.
+    virtual std::string filePath(char letter, const char* fileName) = 0;
+
+    // One uncached read of `length` bytes at `offset`, bypassing every cache, into
+    // any buffer (the layer handles buffer alignment). Offset and length must suit
+    // the volume's uncached transfers; a short read is Ok with *delivered < length.
+    virtual IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                                  uint32_t length, uint32_t* delivered) = 0;
+    // Creates the file or replaces its contents with `length` bytes, in one write.
+    virtual IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                                    uint32_t* written) = 0;
+};
+
+// The layer in use: the system's own unless a test or the emulator replaced it.
+VolumeLayer& volumeLayer();
+// Replaces the layer in use; nullptr goes back to the system's. Not thread-safe:
+// call it while no conversation with a dumper runs.
+void setVolumeLayer(VolumeLayer* layer);
+// The system's own layer (defined by the platform's source file).
+VolumeLayer& systemVolumeLayer();
+
+}  // namespace platform

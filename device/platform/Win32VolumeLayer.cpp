@@ -1,0 +1,105 @@
+#include "device/platform/Win32VolumeLayer.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+IoStatus statusFromLastError() {
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_READY:
+            return IoStatus::NotFound;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return IoStatus::AccessDenied;
+        case ERROR_INVALID_PARAMETER:
+            return IoStatus::InvalidArgument;
+        default:
+            return IoStatus::DeviceError;
+    }
+}
+
+}  // namespace
+
+uint32_t Win32VolumeLayer::driveMask() { return static_cast<uint32_t>(GetLogicalDrives()); }
+
+bool Win32VolumeLayer::isRemovable(char letter) {
+    return GetDriveTypeA(rootPath(letter).c_str()) == DRIVE_REMOVABLE;
+}
+
+bool Win32VolumeLayer::volumeLabel(char letter, std::string* label) {
+    char name[256] = {};
+    if (!GetVolumeInformationA(rootPath(letter).c_str(), name, sizeof name, nullptr, nullptr,
+                               nullptr, nullptr, 0)) {
+        return false;
+    }
+    *label = name;
+    return true;
+}
+
+std::string Win32VolumeLayer::rootPath(char letter) { return std::string(1, letter) + ":\\"; }
+
+std::string Win32VolumeLayer::filePath(char letter, const char* fileName) {
+    return rootPath(letter) + fileName;
+}
+
+IoStatus Win32VolumeLayer::readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                                        uint32_t length, uint32_t* delivered) {
+    *delivered = 0;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return statusFromLastError();
+    }
+    // Uncached transfers need a sector-aligned buffer; VirtualAlloc gives page alignment.
+    void* aligned = VirtualAlloc(nullptr, length ? length : 1, MEM_COMMIT | MEM_RESERVE,
+                                 PAGE_READWRITE);
+    if (!aligned) {
+        CloseHandle(file);
+        return IoStatus::DeviceError;
+    }
+    IoStatus status = IoStatus::Ok;
+    DWORD got = 0;
+    if (SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) ==
+            INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR) {
+        status = statusFromLastError();
+    } else if (!ReadFile(file, aligned, length, &got, nullptr)) {
+        status = statusFromLastError();
+    } else {
+        std::memcpy(buffer, aligned, got);
+        *delivered = got;
+    }
+    VirtualFree(aligned, 0, MEM_RELEASE);
+    CloseHandle(file);
+    return status;
+}
+
+IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t* data,
+                                          uint32_t length, uint32_t* written) {
+    *written = 0;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return statusFromLastError();
+    }
+    DWORD done = 0;
+    const BOOL ok = length == 0 || WriteFile(file, data, length, &done, nullptr);
+    const IoStatus status = ok ? IoStatus::Ok : statusFromLastError();
+    CloseHandle(file);
+    *written = done;
+    return status;
+}
+
+VolumeLayer& systemVolumeLayer() {
+    static Win32VolumeLayer layer;
+    return layer;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Volumes on Windows: the drive letters of GetLogicalDrives, removable when
+// GetDriveTypeA says DRIVE_REMOVABLE, labelled by GetVolumeInformationA. Reads
+// bypass the cache with FILE_FLAG_NO_BUFFERING through a sector-aligned buffer.
+#pragma once
+
+#include "device/platform/VolumeLayer.h"
+
+namespace platform {
+
+class Win32VolumeLayer : public VolumeLayer {
+public:
+    uint32_t driveMask() override;
+    bool isRemovable(char letter) override;
+    bool volumeLabel(char letter, std::string* label) override;
+    std::string rootPath(char letter) override;
+    std::string filePath(char letter, const char* fileName) override;
+    IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                          uint32_t length, uint32_t* delivered) override;
+    IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                            uint32_t* written) override;
+};
+
+}  // namespace platform

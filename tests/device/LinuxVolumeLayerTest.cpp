@@ -1,0 +1,122 @@
+// Volume enumeration on fixture proc, sys and dev trees.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "device/platform/LinuxVolumeLayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+class LinuxVolumeLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("fc-volumes-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        const fs::path sys = root / "sys";
+        // A USB stick's partition (disk removable) and a fixed disk's partition.
+        const fs::path usbDisk = sys / "devices/pci0000:00/0000:00:14.0/usb1/1-1/host6/block/sdb";
+        writeFile(usbDisk / "removable", "1\n");
+        writeFile(usbDisk / "sdb1" / "partition", "1\n");
+        const fs::path fixedDisk = sys / "devices/pci0000:00/ata1/host0/block/sda";
+        writeFile(fixedDisk / "removable", "0\n");
+        writeFile(fixedDisk / "sda1" / "partition", "1\n");
+        // A whole-disk removable device without partitions (a card reader).
+        const fs::path card = sys / "devices/pci0000:00/usb2/2-1/host7/block/sdc";
+        writeFile(card / "removable", "1\n");
+        fs::create_directories(sys / "dev/block");
+        fs::create_directory_symlink(usbDisk / "sdb1", sys / "dev/block/8:17");
+        fs::create_directory_symlink(fixedDisk / "sda1", sys / "dev/block/8:1");
+        fs::create_directory_symlink(card, sys / "dev/block/8:32");
+
+        const fs::path dev = root / "dev";
+        writeFile(dev / "sdb1", "");
+        writeFile(dev / "sda1", "");
+        writeFile(dev / "sdc", "");
+        fs::create_directories(dev / "disk/by-label");
+        fs::create_symlink("../../sdb1", dev / "disk/by-label/MY\\x20STICK");
+        fs::create_symlink("../../sda1", dev / "disk/by-label/SYSTEM");
+
+        writeFile(root / "proc/self/mountinfo",
+                  "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+                  "28 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                  "90 28 8:17 / /media/user/MY\\040STICK rw,nosuid shared:40 - vfat /dev/sdb1 rw\n"
+                  "91 28 0:55 / /tmp/emu\\040mount rw,nosuid,nodev - fuse.fcdumper-emu "
+                  "RA\\040Zavizo rw,user_id=0\n"
+                  "92 28 8:32 / /media/card rw - vfat /dev/sdc rw\n"
+                  "93 28 0:56 / /run/user/1000/doc rw - fuse.portal portal rw\n"
+                  "garbage line\n");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    platform::LinuxVolumeLayer layer() const {
+        return platform::LinuxVolumeLayer((root / "proc").string(), (root / "sys").string(),
+                                          (root / "dev").string());
+    }
+    fs::path root;
+};
+
+TEST(MountInfo, DecodesEscapesAndSkipsMalformedLines) {
+    EXPECT_EQ(platform::decodeMountField("a\\040b\\011c\\012d\\134e"), "a b\tc\nd\\e");
+    EXPECT_EQ(platform::decodeMountField("trailing\\04"), "trailing\\04");
+    EXPECT_EQ(platform::decodeLabelLink("MY\\x20STICK\\x2f"), "MY STICK/");
+    const auto entries = platform::parseMountInfo(
+        "36 35 98:0 /mnt1 /mnt/my\\040disk rw,noatime master:1 shared:2 - ext3 /dev/root rw\n"
+        "x\n");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].major, 98u);
+    EXPECT_EQ(entries[0].mountPoint, "/mnt/my disk");
+    EXPECT_EQ(entries[0].fsType, "ext3");
+    EXPECT_EQ(entries[0].source, "/dev/root");
+}
+
+TEST_F(LinuxVolumeLayerTest, ListsRemovableVolumesInMountPointOrder) {
+    const auto volumes = layer().removableVolumes();
+    ASSERT_EQ(volumes.size(), 3u);
+    EXPECT_EQ(volumes[0].letter, 'D');
+    EXPECT_EQ(volumes[0].mountPoint, "/media/card");
+    EXPECT_EQ(volumes[1].letter, 'E');
+    EXPECT_EQ(volumes[1].mountPoint, "/media/user/MY STICK");
+    EXPECT_EQ(volumes[1].label, "MY STICK");
+    EXPECT_EQ(volumes[2].letter, 'F');
+    EXPECT_EQ(volumes[2].mountPoint, "/tmp/emu mount");
+    EXPECT_EQ(volumes[2].label, "RA Zavizo");
+}
+
+TEST_F(LinuxVolumeLayerTest, AnswersByLetter) {
+    platform::LinuxVolumeLayer l = layer();
+    EXPECT_EQ(l.driveMask(), (1u << 3) | (1u << 4) | (1u << 5));
+    EXPECT_TRUE(l.isRemovable('F'));
+    EXPECT_FALSE(l.isRemovable('G'));
+    std::string label;
+    EXPECT_TRUE(l.volumeLabel('F', &label));
+    EXPECT_EQ(label, "RA Zavizo");
+    EXPECT_EQ(l.filePath('E', "CMD.CMD"), "/media/user/MY STICK/CMD.CMD");
+    EXPECT_FALSE(l.volumeLabel('Q', &label));
+}
+
+TEST_F(LinuxVolumeLayerTest, ReadsAndWritesFiles) {
+    platform::LinuxVolumeLayer l = layer();
+    const std::string path = (root / "data.bin").string();
+    std::vector<uint8_t> data(4096);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 3);
+    uint32_t n = 0;
+    ASSERT_EQ(l.writeReplacing(path, data.data(), 4096, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(n, 4096u);
+    std::vector<uint8_t> out(2048);
+    ASSERT_EQ(l.readUncached(path, 1024, out.data() + 0, 2048, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(n, 2048u);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin() + 1024));
+    EXPECT_EQ(l.readUncached((root / "none").string(), 0, out.data(), 512, &n),
+              platform::IoStatus::NotFound);
+}
+
+}  // namespace
