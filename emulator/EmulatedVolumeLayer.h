@@ -1,0 +1,36 @@
+// The emulated dumper as a volume layer: tests of every layer above the link
+// install it with platform::setVolumeLayer() and run the real code paths
+// against one or more emulated dumpers without mounting anything.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "device/platform/VolumeLayer.h"
+#include "emulator/EmulatedDumper.h"
+
+namespace emu {
+
+class EmulatedVolumeLayer : public platform::VolumeLayer {
+public:
+    // Puts a dumper at a drive letter (D-Z). The layer does not own it.
+    void attach(char letter, EmulatedDumper* dumper);
+    // A removable volume without the dumper's files (a USB stick), or a fixed one.
+    void attachPlainVolume(char letter, const std::string& label, bool removable);
+    void detach(char letter);
+
+    // VolumeLayer (paths look like "emu:E/CMD.CMD").
+    uint32_t driveMask() override;
+    bool isRemovable(char letter) override;
+    bool volumeLabel(char letter, std::string* label) override;
+    std::string rootPath(char letter) override;
+    std::string filePath(char letter, const char* fileName) override;
+    platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                                    uint32_t length, uint32_t* delivered) override;
+    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data,
+                                      uint32_t length, uint32_t* written) override;
+
+    // (The rest belongs to the implementation.)
+};
+
+}  // namespace emu

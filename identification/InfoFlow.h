@@ -1,0 +1,31 @@
+// The Info sequence: find the dumper, show its label and firmware, read the
+// cartridge's top 8 KiB twice, identify it in the game database, print what
+// is known and set the cartridge settings. QtCore only: the main tab's
+// push_info, `fcdumper-cli info` and the tests share it.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Where the flow puts the settings of an identified cartridge (the main tab's
+// Settings panel, or the CLI's record of them). Same contract as the panel's
+// select operations: a value without a list entry changes nothing.
+class CartridgeSettingsSink {
+public:
+    virtual ~CartridgeSettingsSink() = default;
+    virtual void selectMmcType(int mapper) = 0;
+    virtual void selectPrgSize(int bytes) = 0;
+    virtual void selectChrSize(int bytes) = 0;
+    virtual void selectMirType(int code) = 0;
+    virtual void setPrgCRC(int crc) = 0;
+    virtual void selectRamSize(int bytes) = 0;
+};
+
+struct InfoFlowOutput {
+    std::function<void(const QString&)> say;  // one console entry (MainTab::info)
+    std::function<void()> separator;          // Console::appendSeparator
+};
+
+// Runs the whole sequence once; lines are translated in the context "MainTab".
+void runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings);

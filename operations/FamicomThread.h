@@ -1,0 +1,49 @@
+// The cartridge worker: one operation (dump ROM, flash ROM, read or write save
+// RAM) per start, on a thread of its own. QtCore only: the window, the CLI and
+// the tests share it.
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class FamicomThread : public QThread {
+    Q_OBJECT
+
+public:
+    explicit FamicomThread(QObject* parent = nullptr);
+
+    // Parameter block, written before start() and only read by run() (which
+    // replaces prgSize and chrSize as the operation requires).
+    int operation = 0;  // 0 dump ROM, 1 flash ROM, 2 read save RAM, 3 write save RAM
+    QString filePath;
+    QString scriptPath;
+    int mmcType = 0;
+    int prgSize = 0;
+    int chrSize = 0;
+    int ramSize = 0;
+    int mirType = 0;
+    bool oldAdapter = false;
+    uint32_t prgCRC = 0;
+
+    // Working fields, meaningful while run() executes.
+    std::atomic<int> cancelFlag{0};
+    std::vector<uint8_t> buffer;
+    int bufferLength = 0;
+    int prgPos = 0;
+    int chrPos = 0;
+
+signals:
+    void log(QString text);
+    void set_progress(int ile, int max);
+    void error(int err);
+
+public slots:
+    void canceled();
+
+protected:
+    void run() override;
+};
