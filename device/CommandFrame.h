@@ -16,15 +16,15 @@ constexpr uint8_t kCartridgeClass = 0x0E;
 constexpr uint8_t kSystemClass = 0xF0;
 
 // Cartridge frames (class 0x0E).
-constexpr size_t kFlagOffset = 3;      // initDevice only
-constexpr size_t kAddressOffset = 4;   // 32 bits, 16 used
-constexpr size_t kLengthOffset = 8;    // 32 bits, at most 480
-constexpr size_t kDataOffset = 12;     // data bytes (also system frames)
+constexpr size_t kFlagOffset = 3;     // initDevice only
+constexpr size_t kAddressOffset = 4;  // 32 bits, 16 used
+constexpr size_t kLengthOffset = 8;   // 32 bits, at most 480
+constexpr size_t kDataOffset = 12;    // data bytes (also system frames)
 constexpr size_t kMaxFlashChunk = 480;
 
 // System frames (class 0xF0).
-constexpr size_t kParameterOffset = 3;    // 32 bits: flash address or boot code
-constexpr size_t kBankLengthOffset = 7;   // 16 bits, writeBank only
+constexpr size_t kParameterOffset = 3;   // 32 bits: flash address or boot code
+constexpr size_t kBankLengthOffset = 7;  // 16 bits, writeBank only
 constexpr size_t kMaxBankChunk = 256;
 
 enum CartridgeOpcode : uint8_t {
@@ -74,7 +74,9 @@ inline void putLe32(uint8_t* p, uint32_t v) {
     putLe16(p, v);
     putLe16(p + 2, v >> 16);
 }
-inline uint16_t getLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t getLe16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t getLe32(const uint8_t* p) {
     return static_cast<uint32_t>(getLe16(p)) | (static_cast<uint32_t>(getLe16(p + 2)) << 16);
 }

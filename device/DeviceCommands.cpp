@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr DeviceOps kDeviceOps = {readData,      readData,     ppuWriteBytes, cpuWriteBytes,
-                                  cpuWriteFlashBytes, prgFlashData, chrFlashData, ramWriteBytes};
+constexpr DeviceOps kDeviceOps = {readData,           readData,     ppuWriteBytes, cpuWriteBytes,
+                                  cpuWriteFlashBytes, prgFlashData, chrFlashData,  ramWriteBytes};
 std::atomic<bool> gDeviceOpsFilled{false};
 
 std::mutex gCipherMutex;
@@ -22,7 +22,9 @@ FlashCipher& flashCipher() {
     return cipher;
 }
 
-std::vector<uint8_t> frames(uint32_t count) { return std::vector<uint8_t>(count * frame::kSize); }
+std::vector<uint8_t> frames(uint32_t count) {
+    return std::vector<uint8_t>(count * frame::kSize);
+}
 
 uint32_t send(std::vector<uint8_t>& buffer) {
     return sendCommand(buffer.data(), static_cast<uint32_t>(buffer.size()));
@@ -73,9 +75,13 @@ uint32_t flashData(uint8_t opcode, uint32_t address, const uint8_t* data, uint32
 
 }  // namespace
 
-const DeviceOps* deviceOps() { return gDeviceOpsFilled.load() ? &kDeviceOps : nullptr; }
+const DeviceOps* deviceOps() {
+    return gDeviceOpsFilled.load() ? &kDeviceOps : nullptr;
+}
 
-void resetDeviceOps() { gDeviceOpsFilled.store(false); }
+void resetDeviceOps() {
+    gDeviceOpsFilled.store(false);
+}
 
 uint32_t initDevice(uint8_t oldAdapter) {
     gDeviceOpsFilled.store(true);

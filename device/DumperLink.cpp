@@ -18,7 +18,9 @@ DumperState gState;
 
 }  // namespace
 
-DumperState& dumperState() { return gState; }
+DumperState& dumperState() {
+    return gState;
+}
 
 void resetDumperState() {
     DumperConversation lock(dumperConversationMutex());
@@ -88,7 +90,7 @@ uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t lengt
 
     if (length >= kReadAlignment && skip == 0) {
         return layer.readUncached(path, base, buffer, length, &got) == platform::IoStatus::Ok ? got
-                                                                                                : 0;
+                                                                                              : 0;
     }
     if (length < kReadAlignment) {
         // Short reads go through a zeroed 2048-byte block; the window always lies inside it.

@@ -51,8 +51,7 @@ bool checkDrive(char letter);
 // Uncached read of `length` bytes at `offset` of a file on the dumper; returns
 // the bytes delivered, 0 on failure. Below 1024 bytes a 2048-byte block is read
 // from the 1024-aligned offset and the window copied out of it.
-uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t length,
-                        uint32_t offset);
+uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t length, uint32_t offset);
 // Stamps marker and CRC into each 512-byte frame and writes them all in one
 // create-or-replace write of the command file. Returns the bytes written.
 uint32_t sendCommand(uint8_t* frames, uint32_t byteCount);

@@ -20,4 +20,6 @@ void Console::appendLine(const QString& text) {
     setTextCursor(cursor);
 }
 
-void Console::appendSeparator() { appendLine(QString::fromLatin1(kSeparator)); }
+void Console::appendSeparator() {
+    appendLine(QString::fromLatin1(kSeparator));
+}

@@ -51,9 +51,12 @@ IoStatus statusFromErrno(int err) {
 }
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -61,8 +64,8 @@ int hexValue(char c) {
 std::string fatBootSectorLabel(const std::string& device) {
     std::ifstream in(device, std::ios::binary);
     char sector[512];
-    if (!in.read(sector, sizeof sector) ||
-        static_cast<uint8_t>(sector[510]) != 0x55 || static_cast<uint8_t>(sector[511]) != 0xAA) {
+    if (!in.read(sector, sizeof sector) || static_cast<uint8_t>(sector[510]) != 0x55 ||
+        static_cast<uint8_t>(sector[511]) != 0xAA) {
         return {};
     }
     // FAT32 has no root-directory entries (bytes 17-18 zero) and keeps its label further on.
@@ -82,8 +85,9 @@ std::string fatBootSectorLabel(const std::string& device) {
 std::string decodeMountField(const std::string& field) {
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' && field[i + 2] >= '0' &&
-            field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' &&
+            field[i + 1] <= '3' && field[i + 2] >= '0' && field[i + 2] <= '7' &&
+            field[i + 3] >= '0' && field[i + 3] <= '7') {
             out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
                                      (field[i + 3] - '0'));
             i += 3;
@@ -119,8 +123,8 @@ std::vector<MountEntry> parseMountInfo(const std::string& text) {
             fields.push_back(w);
         }
         // id parent maj:min root mountpoint options [optional...] - type source superopts
-        const auto dash = std::find(fields.begin() + std::min<size_t>(fields.size(), 6),
-                                    fields.end(), "-");
+        const auto dash =
+            std::find(fields.begin() + std::min<size_t>(fields.size(), 6), fields.end(), "-");
         if (fields.size() < 7 || dash == fields.end() || fields.end() - dash < 3) {
             continue;
         }
@@ -145,8 +149,8 @@ LinuxVolumeLayer::LinuxVolumeLayer(std::string procRoot, std::string sysRoot, st
 
 bool LinuxVolumeLayer::isRemovableDevice(unsigned major, unsigned minor) const {
     std::error_code ec;
-    const fs::path link =
-        fs::path(sysRoot_) / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor));
+    const fs::path link = fs::path(sysRoot_) / "dev" / "block" /
+                          (std::to_string(major) + ":" + std::to_string(minor));
     fs::path dir = fs::canonical(link, ec);
     if (ec) {
         return false;
@@ -259,8 +263,8 @@ IoStatus LinuxVolumeLayer::readUncached(const std::string& path, uint32_t offset
         return statusFromErrno(errno);
     }
     void* aligned = nullptr;
-    const size_t size = (static_cast<size_t>(length) + kDirectAlignment - 1) / kDirectAlignment *
-                        kDirectAlignment;
+    const size_t size =
+        (static_cast<size_t>(length) + kDirectAlignment - 1) / kDirectAlignment * kDirectAlignment;
     if (posix_memalign(&aligned, kDirectAlignment, std::max(size, kDirectAlignment)) != 0) {
         ::close(fd);
         return IoStatus::DeviceError;

@@ -17,7 +17,7 @@ struct MountEntry {
     unsigned minor = 0;
     std::string mountPoint;  // decoded
     std::string fsType;
-    std::string source;      // decoded
+    std::string source;  // decoded
 };
 
 struct RemovableVolume {

@@ -13,6 +13,8 @@ VolumeLayer& volumeLayer() {
     return layer ? *layer : systemVolumeLayer();
 }
 
-void setVolumeLayer(VolumeLayer* layer) { gOverride.store(layer); }
+void setVolumeLayer(VolumeLayer* layer) {
+    gOverride.store(layer);
+}
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 // travel further up.
 enum class IoStatus {
     Ok,
-    NotFound,         // file or volume does not exist
+    NotFound,  // file or volume does not exist
     AccessDenied,
     InvalidArgument,  // e.g. offset or length not aligned for an uncached transfer
     DeviceError,      // the device failed or went away

@@ -27,7 +27,9 @@ IoStatus statusFromLastError() {
 
 }  // namespace
 
-uint32_t Win32VolumeLayer::driveMask() { return static_cast<uint32_t>(GetLogicalDrives()); }
+uint32_t Win32VolumeLayer::driveMask() {
+    return static_cast<uint32_t>(GetLogicalDrives());
+}
 
 bool Win32VolumeLayer::isRemovable(char letter) {
     return GetDriveTypeA(rootPath(letter).c_str()) == DRIVE_REMOVABLE;
@@ -43,7 +45,9 @@ bool Win32VolumeLayer::volumeLabel(char letter, std::string* label) {
     return true;
 }
 
-std::string Win32VolumeLayer::rootPath(char letter) { return std::string(1, letter) + ":\\"; }
+std::string Win32VolumeLayer::rootPath(char letter) {
+    return std::string(1, letter) + ":\\";
+}
 
 std::string Win32VolumeLayer::filePath(char letter, const char* fileName) {
     return rootPath(letter) + fileName;
@@ -58,8 +62,8 @@ IoStatus Win32VolumeLayer::readUncached(const std::string& path, uint32_t offset
         return statusFromLastError();
     }
     // Uncached transfers need a sector-aligned buffer; VirtualAlloc gives page alignment.
-    void* aligned = VirtualAlloc(nullptr, length ? length : 1, MEM_COMMIT | MEM_RESERVE,
-                                 PAGE_READWRITE);
+    void* aligned =
+        VirtualAlloc(nullptr, length ? length : 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (!aligned) {
         CloseHandle(file);
         return IoStatus::DeviceError;

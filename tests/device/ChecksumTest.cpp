@@ -62,7 +62,8 @@ TEST(FlashCipherTest, PublishedVectorsRepackedLittleEndian) {
          {0x7D, 0x85, 0x6F, 0x9A, 0x61, 0x30, 0x63, 0xF2}},
     };
     auto repack = [](const uint8_t in[8], uint8_t out[8]) {
-        for (int i = 0; i < 8; ++i) out[i] = in[(i / 4) * 4 + 3 - i % 4];
+        for (int i = 0; i < 8; ++i)
+            out[i] = in[(i / 4) * 4 + 3 - i % 4];
     };
     for (const Case& c : cases) {
         FlashCipher cipher;

@@ -24,7 +24,9 @@ protected:
         fake.layer.writes.clear();
     }
     const std::vector<uint8_t>& lastWrite() { return fake.layer.writes.back(); }
-    static uint32_t le16(const std::vector<uint8_t>& w, size_t at) { return w[at] | w[at + 1] << 8; }
+    static uint32_t le16(const std::vector<uint8_t>& w, size_t at) {
+        return w[at] | w[at + 1] << 8;
+    }
 
     ScopedFakeLayer fake;
 };
@@ -113,7 +115,8 @@ TEST_F(CommandSetTest, FlashDataSplitsInto480ByteChunksWithFirstBlockEnciphered)
     FlashCipher reference;
     reference.setKey(key);
     std::vector<uint8_t> data(1000);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7 + 3);
 
     for (uint8_t opcode : {uint8_t(0x09), uint8_t(0x0A)}) {
         auto send = opcode == 0x09 ? prgFlashData : chrFlashData;
@@ -167,7 +170,8 @@ TEST_F(CommandSetTest, SetBootTargetCodes) {
     struct Case {
         uint32_t code;
         uint8_t bytes[4];
-    } cases[] = {{0x81, {'B', 'O', 'O', 'T'}}, {0x80, {0xFF, 0xFF, 0xFF, 0xFF}}, {0x00, {0, 0, 0, 0}}};
+    } cases[] = {
+        {0x81, {'B', 'O', 'O', 'T'}}, {0x80, {0xFF, 0xFF, 0xFF, 0xFF}}, {0x00, {0, 0, 0, 0}}};
     for (const Case& c : cases) {
         EXPECT_EQ(setBootTarget(c.code), 512u);
         const std::vector<uint8_t>& w = lastWrite();
@@ -179,7 +183,8 @@ TEST_F(CommandSetTest, SetBootTargetCodes) {
 
 TEST_F(CommandSetTest, WriteBankSplitsInto256ByteChunks) {
     std::vector<uint8_t> bank(1024);
-    for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0; i < bank.size(); ++i)
+        bank[i] = static_cast<uint8_t>(i);
     EXPECT_EQ(writeBank(0x08004000, bank.data(), 1024), 2048u);
     const std::vector<uint8_t>& w = lastWrite();
     for (int i = 0; i < 4; ++i) {
@@ -201,7 +206,8 @@ TEST_F(CommandSetTest, SystemCommandsWithAnswers) {
     EXPECT_EQ(lastWrite()[2], 0xE2);
     EXPECT_EQ(frame::getLe32(lastWrite().data() + 3), 0x08000400u);
 
-    for (int i = 0; i < 16; ++i) identity[i] = static_cast<uint8_t>(0x10 + i);
+    for (int i = 0; i < 16; ++i)
+        identity[i] = static_cast<uint8_t>(0x10 + i);
     uint8_t key[16] = {};
     EXPECT_TRUE(readLinkKey(key, 16));
     EXPECT_EQ(lastWrite()[2], 0x04);

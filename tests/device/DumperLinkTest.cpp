@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(DumperLinkTest, ScanNeverExaminesAToC) {
-    for (char l : {'A', 'B', 'C'}) fake.layer.volumes[l] = dumperVolume("X", "NES_PCB02_FW305");
+    for (char l : {'A', 'B', 'C'})
+        fake.layer.volumes[l] = dumperVolume("X", "NES_PCB02_FW305");
     EXPECT_FALSE(findDumper(0));
     EXPECT_TRUE(fake.layer.examined.empty());
     EXPECT_EQ(dumperState().driveLetter, 0);
@@ -90,7 +91,8 @@ TEST_F(DumperLinkTest, SearchWithALetterExaminesOnlyThatVolume) {
 TEST_F(DumperLinkTest, ReadAlignmentRules) {
     FakeVolumeLayer::Volume v;
     std::vector<uint8_t> data(0x10000);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i ^ (i >> 8));
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i ^ (i >> 8));
     v.files["DUMP.ROM"] = data;
     fake.layer.volumes['D'] = v;
     const std::string path = "D:/DUMP.ROM";
@@ -116,8 +118,8 @@ TEST_F(DumperLinkTest, ReadAlignmentRules) {
         ASSERT_EQ(fake.layer.reads.size(), 1u);
         EXPECT_EQ(fake.layer.reads[0].offset, c.readOffset) << c.length << "@" << c.offset;
         EXPECT_EQ(fake.layer.reads[0].length, c.readLength) << c.length << "@" << c.offset;
-        EXPECT_TRUE(std::equal(out.begin(), out.begin() + c.length,
-                               data.begin() + c.deliveredFrom));
+        EXPECT_TRUE(
+            std::equal(out.begin(), out.begin() + c.length, data.begin() + c.deliveredFrom));
         EXPECT_EQ(out[c.length], 0xEE) << "nothing written past the buffer";
     }
 }

@@ -30,7 +30,8 @@ public:
 
     uint32_t driveMask() override {
         uint32_t mask = 0;
-        for (const auto& v : volumes) mask |= 1u << (v.first - 'A');
+        for (const auto& v : volumes)
+            mask |= 1u << (v.first - 'A');
         return mask;
     }
     bool isRemovable(char letter) override {
@@ -40,7 +41,8 @@ public:
     }
     bool volumeLabel(char letter, std::string* label) override {
         auto it = volumes.find(letter);
-        if (it == volumes.end()) return false;
+        if (it == volumes.end())
+            return false;
         *label = it->second.label;
         return true;
     }
@@ -53,18 +55,21 @@ public:
         reads.push_back({path, offset, length});
         *delivered = 0;
         std::vector<uint8_t>* file = find(path);
-        if (!file) return platform::IoStatus::NotFound;
-        if (offset % 512 || length % 512) return platform::IoStatus::InvalidArgument;
+        if (!file)
+            return platform::IoStatus::NotFound;
+        if (offset % 512 || length % 512)
+            return platform::IoStatus::InvalidArgument;
         if (offset < file->size()) {
             *delivered = std::min<uint32_t>(length, static_cast<uint32_t>(file->size() - offset));
             std::memcpy(buffer, file->data() + offset, *delivered);
         }
         return platform::IoStatus::Ok;
     }
-    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data,
-                                      uint32_t length, uint32_t* written) override {
+    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                                      uint32_t* written) override {
         std::vector<uint8_t>* file = find(path, true);
-        if (!file) return platform::IoStatus::NotFound;
+        if (!file)
+            return platform::IoStatus::NotFound;
         file->assign(data, data + length);
         writes.push_back(*file);
         *written = length;
@@ -73,13 +78,16 @@ public:
 
 private:
     std::vector<uint8_t>* find(const std::string& path, bool create = false) {
-        if (path.size() < 3) return nullptr;
+        if (path.size() < 3)
+            return nullptr;
         auto v = volumes.find(path[0]);
-        if (v == volumes.end()) return nullptr;
+        if (v == volumes.end())
+            return nullptr;
         const std::string name = path.substr(3);
         auto f = v->second.files.find(name);
         if (f == v->second.files.end()) {
-            if (!create) return nullptr;
+            if (!create)
+                return nullptr;
             return &v->second.files[name];
         }
         return &f->second;

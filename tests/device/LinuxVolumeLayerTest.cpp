@@ -107,7 +107,8 @@ TEST_F(LinuxVolumeLayerTest, ReadsAndWritesFiles) {
     platform::LinuxVolumeLayer l = layer();
     const std::string path = (root / "data.bin").string();
     std::vector<uint8_t> data(4096);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 3);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 3);
     uint32_t n = 0;
     ASSERT_EQ(l.writeReplacing(path, data.data(), 4096, &n), platform::IoStatus::Ok);
     EXPECT_EQ(n, 4096u);
