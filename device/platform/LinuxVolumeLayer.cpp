@@ -205,19 +205,27 @@ std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
     return volumes;
 }
 
-bool LinuxVolumeLayer::findVolume(char letter, RemovableVolume* volume) const {
-    for (const RemovableVolume& v : removableVolumes()) {
-        if (v.letter == letter) {
-            *volume = v;
-            return true;
+bool LinuxVolumeLayer::findVolume(char letter, RemovableVolume* volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const RemovableVolume& v : lastScan_) {
+            if (v.letter == letter) {
+                *volume = v;
+                return true;
+            }
+        }
+        if (attempt == 0) {
+            lastScan_ = removableVolumes();
         }
     }
     return false;
 }
 
 uint32_t LinuxVolumeLayer::driveMask() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastScan_ = removableVolumes();
     uint32_t mask = 0;
-    for (const RemovableVolume& v : removableVolumes()) {
+    for (const RemovableVolume& v : lastScan_) {
         mask |= 1u << (v.letter - 'A');
     }
     return mask;

@@ -5,6 +5,7 @@
 // drive letters of the Windows build. Reads use O_DIRECT with an aligned buffer.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,18 @@ public:
                             uint32_t* written) override;
 
 private:
-    bool findVolume(char letter, RemovableVolume* volume) const;
+    // Looks the letter up in the list of the last scan, scanning again when the
+    // letter is not in it; paths are built for every transfer, so this keeps
+    // mountinfo out of the data path.
+    bool findVolume(char letter, RemovableVolume* volume);
     bool isRemovableDevice(unsigned major, unsigned minor) const;
     std::string labelOf(const MountEntry& entry) const;
 
     std::string procRoot_;
     std::string sysRoot_;
     std::string devRoot_;
+    std::mutex mutex_;
+    std::vector<RemovableVolume> lastScan_;
 };
 
 }  // namespace platform
