@@ -34,4 +34,5 @@ private:
     QProgressBar* progress_;
     QPushButton* button_;
     UpdateThread* worker_;
+    bool busy_ = false;  // from push_update until the run's print_error
 };

@@ -1,0 +1,84 @@
+// Build-time tool: checks a firmware package file and writes the C++ source of
+// the constant table that builtInFirmwarePackage() returns.
+// Usage: fc_package_table PACKAGE OUTPUT.cpp
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "firmware/FirmwarePackage.h"
+
+namespace {
+
+void writeCrcs(std::ostream& out, const uint16_t* crcs, int count) {
+    out << "    {";
+    for (int i = 0; i < count; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s0x%04X", i ? ", " : "", crcs[i]);
+        out << text;
+    }
+    out << "},\n";
+}
+
+std::string tableSource(const FirmwarePackage& package, const std::string& from) {
+    std::ostringstream out;
+    out << "// Generated at build time from " << from << "; do not edit.\n"
+        << "#include \"firmware/FirmwarePackage.h\"\n\n"
+        << "namespace {\n\nconst FirmwarePackage kPackage = {\n";
+    writeCrcs(out, package.bankCrcs, kFirmwareBankCount);
+    out << "    {";
+    for (size_t i = 0; i < kFirmwareImageSize; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X,", package.image[i]);
+        out << (i % 16 ? " " : "\n        ") << text;
+    }
+    out << "\n    },\n";
+    writeCrcs(out, package.bootloaderCrcs, kBootloaderBankCount);
+    out << "};\n\n}  // namespace\n\n"
+        << "const FirmwarePackage* builtInFirmwarePackage() {\n    return &kPackage;\n}\n";
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PACKAGE OUTPUT.cpp\n", argv[0]);
+        return 2;
+    }
+    const std::string input = argv[1];
+    const std::string output = argv[2];
+    std::ifstream file(input, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "%s: cannot read the firmware package\n", input.c_str());
+        return 1;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    static FirmwarePackage package;
+    std::string error;
+    if (!parseFirmwarePackage(bytes.data(), bytes.size(), &package, &error)) {
+        std::fprintf(stderr, "%s: not a usable firmware package: %s\n", input.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    // Through a temporary file, so a failed run never leaves half a table behind.
+    const std::string temporary = output + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << tableSource(package, input);
+        if (!out.flush()) {
+            std::fprintf(stderr, "%s: cannot write\n", temporary.c_str());
+            std::remove(temporary.c_str());
+            return 1;
+        }
+    }
+    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot replace\n", output.c_str());
+        std::remove(temporary.c_str());
+        return 1;
+    }
+    return 0;
+}
