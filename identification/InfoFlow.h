@@ -28,4 +28,6 @@ struct InfoFlowOutput {
 };
 
 // Runs the whole sequence once; lines are translated in the context "MainTab".
-void runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings);
+// True when the cartridge was found in the database and the settings were set;
+// on every other path the settings are left as they were.
+bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings);

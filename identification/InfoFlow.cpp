@@ -1,0 +1,133 @@
+#include "identification/InfoFlow.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <mutex>
+
+#include "device/DeviceCommands.h"
+#include "device/DumperLink.h"
+#include "identification/CartridgeLookup.h"
+#include "identification/Crc32.h"
+
+namespace {
+
+constexpr uint32_t kTailAddress = 0xE000;
+constexpr uint32_t kTailLength = 8192;
+// The tail CRC of 8 KiB that all read 0xFF: nothing drives the bus.
+constexpr uint32_t kBlankTailCrc = 0xB4293435;
+
+QString fromDatabase(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// Save memory of any kind but "-" is read and written as 8 KiB.
+int ramSizeFor(const char16_t* saveText) {
+    if (saveText == nullptr || saveText[0] == u'-') {
+        return 0;
+    }
+    return 8192;
+}
+
+}  // namespace
+
+bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings) {
+    auto say = [&output](const QString& text) {
+        if (output.say) {
+            output.say(text);
+        }
+    };
+    auto separator = [&output] {
+        if (output.separator) {
+            output.separator();
+        }
+    };
+
+    std::array<uint8_t, kTailLength> buffer{};
+
+    // A firmware update holds the dumper for its whole run; waiting for it here
+    // would freeze the window, so Info is refused while it runs.
+    std::unique_lock<std::recursive_mutex> conversation(dumperConversationMutex(),
+                                                        std::try_to_lock);
+    if (!conversation.owns_lock()) {
+        say(QCoreApplication::translate(
+            "MainTab", "The dumper is busy, try again when the running operation has ended."));
+        return false;
+    }
+
+    const DumperState& state = dumperState();
+    if (!findDumper(state.driveLetter)) {
+        say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+        return false;
+    }
+    say(QCoreApplication::translate("MainTab", "--Device information--"));
+    say(QCoreApplication::translate("MainTab", "Driver label: ") +
+        QString::fromUtf8(state.driverLabel));
+    say(QCoreApplication::translate("MainTab", "Device firmware: ") +
+        QString::fromUtf8(reinterpret_cast<const char*>(state.deviceIdentity)));
+    say(QCoreApplication::translate("MainTab", "\r\n"));
+
+    if (initDevice(oldAdapter ? 1 : 0) == 0) {
+        say(QCoreApplication::translate("MainTab", "Initialize device error."));
+        return false;
+    }
+    const DeviceOps* ops = deviceOps();
+    if (ops == nullptr || ops->cpuRead(kTailAddress, buffer.data(), kTailLength) != kTailLength) {
+        say(QCoreApplication::translate("MainTab", "Read cartridge error."));
+        return false;
+    }
+    const uint32_t tailCrc = calcCrc32(buffer.data(), kTailLength);
+    if (ops->cpuRead(kTailAddress, buffer.data(), kTailLength) != kTailLength) {
+        say(QCoreApplication::translate("MainTab", "Read cartridge error."));
+        return false;
+    }
+    if (calcCrc32(buffer.data(), kTailLength) != tailCrc) {
+        say(QCoreApplication::translate("MainTab", "The cassette is unstable, try to re-plug."));
+        return false;
+    }
+
+    CartridgeInfo info{};
+    if (lookupCartridge(tailCrc, info) == 0) {
+        if (tailCrc == kBlankTailCrc) {
+            say(QCoreApplication::translate("MainTab", "Find black Cartridge."));
+            say(QCoreApplication::translate("MainTab",
+                                            "Also maybe it's broken or not insert a cartrigde."));
+        } else {
+            say(QCoreApplication::translate("MainTab",
+                                            "Cartridge information is not in built-in database."));
+            say(QCoreApplication::translate("MainTab", "Try manual-setting and dump."));
+            say(QCoreApplication::translate("MainTab", "Debug information: ") +
+                QString::number(tailCrc, 16));
+        }
+        separator();
+        return false;
+    }
+
+    say(QCoreApplication::translate("MainTab", "\r\n--Cartridge information--"));
+    if (info.title) {
+        say(QCoreApplication::translate("MainTab", "Title: ") + fromDatabase(info.title));
+    }
+    if (info.localTitle) {
+        say(QCoreApplication::translate("MainTab", "Description: ") +
+            fromDatabase(info.localTitle));
+    }
+    if (info.publisher) {
+        say(QCoreApplication::translate("MainTab", "Publisher: ") + fromDatabase(info.publisher));
+    }
+    if (info.date) {
+        say(QCoreApplication::translate("MainTab", "Year: ") + fromDatabase(info.date));
+    }
+    say(QCoreApplication::translate("MainTab", "PRG Size: ") +
+        QString::number(info.prgSize / 1024) + QCoreApplication::translate("MainTab", "KB"));
+    say(QCoreApplication::translate("MainTab", "CHR Size: ") +
+        QString::number(info.chrSize / 1024) + QCoreApplication::translate("MainTab", "KB"));
+
+    settings.selectMmcType(info.mapper);
+    settings.selectPrgSize(static_cast<int>(info.prgSize));
+    settings.selectChrSize(static_cast<int>(info.chrSize));
+    settings.selectMirType(info.mirroring);
+    settings.setPrgCRC(static_cast<int>(info.prgCrc));
+    settings.selectRamSize(ramSizeFor(info.saveText));
+    separator();
+    return true;
+}
