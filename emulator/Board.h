@@ -37,6 +37,7 @@ struct BoardConfig {
     bool prgFlash = false;         // PRG is a parallel NOR flash chip instead of mask ROM
     bool chrFlash = false;         // CHR likewise
     const Clock* clock = nullptr;  // required for flash boards
+    bool eraseNeverFinishes = false;  // fault for tests: a flash erase stays busy forever
 };
 
 class Board {

@@ -1,0 +1,168 @@
+// The board registry: which mapper numbers we emulate, the sizes each board
+// can carry, and the construction of a board from an image's configuration.
+#include <functional>
+
+#include "emulator/Board.h"
+#include "emulator/boards/AxromBoard.h"
+#include "emulator/boards/CnromBoard.h"
+#include "emulator/boards/ColorDreamsBoard.h"
+#include "emulator/boards/GxromBoard.h"
+#include "emulator/boards/Mmc1Board.h"
+#include "emulator/boards/Mmc3Board.h"
+#include "emulator/boards/Namco108Board.h"
+#include "emulator/boards/NromBoard.h"
+#include "emulator/boards/Unrom512Board.h"
+#include "emulator/boards/UxromBoard.h"
+
+namespace emu {
+
+namespace {
+
+constexpr uint32_t KiB = 1024;
+
+struct BoardRow {
+    int mapper;
+    const char* name;
+    uint32_t prgUnit, prgMin, prgMax;  // bytes
+    uint32_t chrRomMax;                // bytes, in 8 KiB steps; 0: no CHR ROM
+    uint32_t chrRamMax;                // bytes; 0: no CHR RAM
+    uint32_t saveRamMax;               // bytes
+    std::function<std::unique_ptr<Board>(const BoardConfig&)> create;
+};
+
+template <typename T>
+std::unique_ptr<Board> make(const BoardConfig& config) {
+    return std::make_unique<T>(config);
+}
+
+const std::vector<BoardRow>& boardRows() {
+    static const std::vector<BoardRow> rows = {
+        {0, "NROM", 16 * KiB, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 8 * KiB, make<NromBoard>},
+        {1, "SxROM (MMC1)", 16 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 8 * KiB, 32 * KiB,
+         make<Mmc1Board>},
+        {2, "UxROM", 16 * KiB, 32 * KiB, 4096 * KiB, 8 * KiB, 8 * KiB, 8 * KiB, make<UxromBoard>},
+        {3, "CNROM", 16 * KiB, 16 * KiB, 32 * KiB, 128 * KiB, 0, 8 * KiB, make<CnromBoard>},
+        {4, "TxROM (MMC3)", 8 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 8 * KiB, 8 * KiB,
+         make<Mmc3Board>},
+        {7, "AxROM", 32 * KiB, 32 * KiB, 512 * KiB, 8 * KiB, 8 * KiB, 8 * KiB, make<AxromBoard>},
+        {11, "Color Dreams", 32 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 8 * KiB,
+         make<ColorDreamsBoard>},
+        {30, "UNROM 512", 16 * KiB, 32 * KiB, 512 * KiB, 0, 32 * KiB, 0, make<Unrom512Board>},
+        {66, "GxROM", 32 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 0, 8 * KiB, make<GxromBoard>},
+        {206, "DxROM (Namco 108)", 8 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 8 * KiB,
+         make<Namco108Board>},
+    };
+    return rows;
+}
+
+std::string sizeText(uint32_t bytes) {
+    if (bytes % KiB == 0)
+        return std::to_string(bytes / KiB) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+bool isPowerOfTwo(uint32_t value) {
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+bool fail(std::string* error, const std::string& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool checkSizes(const BoardRow& row, const BoardConfig& config, std::string* error) {
+    const std::string board =
+        std::string(row.name) + " (mapper " + std::to_string(row.mapper) + ")";
+    const uint32_t prg = static_cast<uint32_t>(config.prg.size());
+    if (config.prg.size() > row.prgMax || prg < row.prgMin || prg % row.prgUnit != 0)
+        return fail(error, board + ": PRG of " + sizeText(prg) + " is not supported (" +
+                               sizeText(row.prgMin) + " to " + sizeText(row.prgMax) + " in " +
+                               sizeText(row.prgUnit) + " steps)");
+    const uint32_t chr = static_cast<uint32_t>(config.chr.size());
+    if (!config.chr.empty()) {
+        if (row.chrRomMax == 0)
+            return fail(error, board + " has CHR RAM, but the image holds " + sizeText(chr) +
+                                   " of CHR ROM");
+        if (config.chr.size() > row.chrRomMax || chr % (8 * KiB) != 0)
+            return fail(error, board + ": CHR of " + sizeText(chr) +
+                                   " is not supported (8 KiB to " + sizeText(row.chrRomMax) +
+                                   " in 8 KiB steps)");
+    } else {
+        if (row.chrRamMax == 0)
+            return fail(error, board + " needs CHR ROM, but the image has none");
+        if (config.chrRamSize > row.chrRamMax ||
+            (config.chrRamSize && config.chrRamSize < 8 * KiB) ||
+            (config.chrRamSize && !isPowerOfTwo(config.chrRamSize)))
+            return fail(error, board + ": CHR RAM of " + sizeText(config.chrRamSize) +
+                                   " is not supported (8 KiB to " + sizeText(row.chrRamMax) + ")");
+    }
+    if (config.saveRamSize > row.saveRamMax) {
+        if (row.saveRamMax == 0)
+            return fail(error, board + " has no save RAM (it saves to its flash)");
+        return fail(error, board + ": save RAM of " + sizeText(config.saveRamSize) +
+                               " is not supported (at most " + sizeText(row.saveRamMax) + ")");
+    }
+    if (config.saveRamSize > 8 * KiB && config.saveRamSize != 16 * KiB &&
+        config.saveRamSize != 32 * KiB)
+        return fail(error, board + ": save RAM of " + sizeText(config.saveRamSize) +
+                               " cannot be banked (8, 16 or 32 KiB)");
+    return true;
+}
+
+// What the sizes alone cannot say.
+bool checkBoard(const BoardRow& row, const BoardConfig& config, std::string* error) {
+    const std::string board =
+        std::string(row.name) + " (mapper " + std::to_string(row.mapper) + ")";
+    const bool chrFlash = config.chrFlash && !config.chr.empty();
+    const bool flash = config.prgFlash || chrFlash || row.mapper == 30;
+    if ((config.prgFlash || chrFlash) && row.mapper != 0 && row.mapper != 30)
+        return fail(error, board +
+                               ": flash chips are emulated on the NROM flash cart (mapper 0) "
+                               "and on UNROM 512 (mapper 30) only");
+    if (flash && config.clock == nullptr)
+        return fail(error, board + ": a flash board needs the dumper's clock");
+    if (row.mapper == 30 && !isPowerOfTwo(static_cast<uint32_t>(config.prg.size())))
+        return fail(error, board + ": the PRG flash must be 32, 64, 128, 256 or 512 KiB");
+    if (row.mapper == 1) {
+        // The extra PRG and RAM lines come from the CHR registers' high bits,
+        // which a board can only spare when its CHR is a single 8 KiB chip.
+        const bool bigChr = config.chr.size() > 8 * KiB;
+        if (bigChr && config.prg.size() > 256 * KiB)
+            return fail(error, board + ": 512 KiB PRG leaves room for 8 KiB CHR only");
+        if (bigChr && config.saveRamSize > 8 * KiB)
+            return fail(error, board + ": more than 8 KiB save RAM leaves room for 8 KiB CHR only");
+        if (config.submapper == 5 && config.prg.size() != 32 * KiB)
+            return fail(error, board + ": submapper 5 (SEROM/SHROM) has 32 KiB PRG");
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Board> createBoard(const BoardConfig& config, std::string* error) {
+    for (const BoardRow& row : boardRows()) {
+        if (row.mapper != config.mapper)
+            continue;
+        if (!checkSizes(row, config, error) || !checkBoard(row, config, error))
+            return nullptr;
+        std::unique_ptr<Board> board = row.create(config);
+        board->powerOn();
+        return board;
+    }
+    std::string list;
+    for (int mapper : supportedMappers())
+        list += (list.empty() ? "" : ", ") + std::to_string(mapper);
+    fail(error,
+         "mapper " + std::to_string(config.mapper) + " is not supported (supported: " + list + ")");
+    return nullptr;
+}
+
+std::vector<int> supportedMappers() {
+    std::vector<int> mappers;
+    for (const BoardRow& row : boardRows())
+        mappers.push_back(row.mapper);
+    return mappers;
+}
+
+}  // namespace emu

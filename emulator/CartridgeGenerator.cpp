@@ -1,0 +1,166 @@
+// Layout of every 8 KiB PRG bank of a generated cartridge (so that it holds
+// wherever a board maps the bank, and whatever bank a board powers up with):
+//   $1E00-$1EFF  a bank table: byte n holds n, so a bank latch with bus
+//                conflicts can be written at CPU $xE00 + value
+//   $1F00-$1F08  a reset stub (SEI, CLD, LDX #$FF, TXS, JMP to itself) and RTI
+//   $1FFA-$1FFF  NMI, RESET and IRQ vectors into the stub at $FF00-$FF08
+// Everything else is pseudo-random from the seed.
+#include "emulator/CartridgeGenerator.h"
+
+#include "emulator/InesImage.h"
+
+namespace emu {
+
+namespace {
+
+constexpr uint32_t KiB = 1024;
+
+bool fail(std::string* error, const std::string& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+
+// splitmix64: small, fast and the same on every platform.
+class Random {
+public:
+    explicit Random(uint32_t seed) : state_(seed) {}
+    uint8_t next() {
+        if (left_ == 0) {
+            uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            word_ = z ^ (z >> 31);
+            left_ = 8;
+        }
+        --left_;
+        const uint8_t byte = static_cast<uint8_t>(word_);
+        word_ >>= 8;
+        return byte;
+    }
+
+private:
+    uint64_t state_;
+    uint64_t word_ = 0;
+    int left_ = 0;
+};
+
+void placeBankFurniture(std::vector<uint8_t>& prg) {
+    static const uint8_t kStub[] = {
+        0x78,              // $FF00 SEI
+        0xD8,              // $FF01 CLD
+        0xA2, 0xFF,        // $FF02 LDX #$FF
+        0x9A,              // $FF04 TXS
+        0x4C, 0x05, 0xFF,  // $FF05 JMP $FF05
+        0x40,              // $FF08 RTI (NMI and IRQ)
+    };
+    static const uint8_t kVectors[] = {0x08, 0xFF, 0x00, 0xFF, 0x08, 0xFF};
+    for (size_t bank = 0; bank + 0x2000 <= prg.size(); bank += 0x2000) {
+        for (int n = 0; n < 256; ++n)
+            prg[bank + 0x1E00 + n] = static_cast<uint8_t>(n);
+        for (size_t i = 0; i < sizeof kStub; ++i)
+            prg[bank + 0x1F00 + i] = kStub[i];
+        for (size_t i = 0; i < sizeof kVectors; ++i)
+            prg[bank + 0x1FFA + i] = kVectors[i];
+    }
+}
+
+// n such that 64 << n == size, or -1.
+int shiftCount(uint32_t size) {
+    for (int n = 1; n < 16; ++n)
+        if ((64u << n) == size)
+            return n;
+    return -1;
+}
+
+// A stand-in clock for the size check of flash boards.
+class StoppedClock : public Clock {
+public:
+    uint64_t nowMicros() const override { return 0; }
+};
+
+}  // namespace
+
+bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, std::string* error) {
+    if (spec.prgSize == 0 || spec.prgSize % (16 * KiB) != 0)
+        return fail(error, "PRG of " + std::to_string(spec.prgSize) +
+                               " bytes: a generated cartridge has PRG in 16 KiB steps.");
+    if (spec.chrSize % (8 * KiB) != 0)
+        return fail(error, "CHR of " + std::to_string(spec.chrSize) +
+                               " bytes: a generated cartridge has CHR in 8 KiB steps.");
+    const bool flashSave = spec.mapper == 30;  // UNROM 512 saves to its flash
+    const bool battery = spec.battery || spec.saveRamSize != 0;
+    const uint32_t saveRamSize =
+        flashSave || !battery ? 0 : (spec.saveRamSize ? spec.saveRamSize : 8 * KiB);
+    const uint32_t prgUnits = spec.prgSize / (16 * KiB);
+    const uint32_t chrUnits = spec.chrSize / (8 * KiB);
+    if (prgUnits > 0xEFF || chrUnits > 0xEFF)
+        return fail(error, "PRG or CHR too large for an image.");
+    const int saveShift = saveRamSize ? shiftCount(saveRamSize) : 0;
+    if (saveShift < 0)
+        return fail(error, "Save RAM of " + std::to_string(saveRamSize) +
+                               " bytes: a header can only give powers of two from 128 bytes.");
+
+    // iNES 1.0 whenever it can say everything; NES 2.0 for large areas and
+    // save RAM other than 8 KiB.
+    const bool nes2 = prgUnits > 255 || chrUnits > 255 || (saveRamSize && saveRamSize != 8 * KiB) ||
+                      spec.mapper > 255;
+    std::vector<uint8_t> out(16, 0);
+    out[0] = 'N';
+    out[1] = 'E';
+    out[2] = 'S';
+    out[3] = 0x1A;
+    out[4] = static_cast<uint8_t>(prgUnits);
+    out[5] = static_cast<uint8_t>(chrUnits);
+    uint8_t flags6 = static_cast<uint8_t>((spec.mapper & 0x0F) << 4);
+    switch (spec.mirroring) {
+        case Mirroring::Vertical:
+            flags6 |= 0x01;
+            break;
+        case Mirroring::FourScreen:
+            flags6 |= 0x08;
+            break;
+        case Mirroring::SingleScreenA:
+        case Mirroring::SingleScreenB:
+            if (spec.mapper == 30)  // elsewhere the board switches it
+                flags6 |= 0x08;
+            break;
+        case Mirroring::Horizontal:
+            break;
+    }
+    if (battery)
+        flags6 |= 0x02;
+    out[6] = flags6;
+    out[7] = static_cast<uint8_t>(spec.mapper & 0xF0);
+    if (nes2) {
+        out[7] |= 0x08;
+        out[8] = static_cast<uint8_t>((spec.mapper >> 8) & 0x0F);
+        out[9] = static_cast<uint8_t>(((chrUnits >> 8) << 4) | (prgUnits >> 8));
+        out[10] = static_cast<uint8_t>(saveShift << 4);
+        if (spec.chrSize == 0)
+            out[11] = spec.mapper == 30 ? 9 : 7;  // 32 KiB or 8 KiB CHR RAM
+    }
+
+    Random random(spec.seed);
+    std::vector<uint8_t> prg(spec.prgSize);
+    for (uint8_t& byte : prg)
+        byte = random.next();
+    placeBankFurniture(prg);
+    std::vector<uint8_t> chr(spec.chrSize);
+    for (uint8_t& byte : chr)
+        byte = random.next();
+    out.insert(out.end(), prg.begin(), prg.end());
+    out.insert(out.end(), chr.begin(), chr.end());
+
+    // The board registry decides which boards and sizes exist.
+    BoardConfig config;
+    std::string why;
+    StoppedClock clock;
+    config.clock = &clock;
+    if (!parseInesImage(out, &config, &why) || !createBoard(config, &why))
+        return fail(error, why);
+    *image = std::move(out);
+    return true;
+}
+
+}  // namespace emu
