@@ -35,6 +35,16 @@ public:
     int bufferLength = 0;
     int prgPos = 0;
     int chrPos = 0;
+    // Where the PRG (or save data) area and the CHR area end in `buffer`. The
+    // natives refuse a transfer that would cross them.
+    int prgEnd = 0;
+    int chrEnd = 0;
+    // The first transfer the dumper did not take or answer, as text; the run
+    // fails when it is set, although the script never sees it.
+    QString transferFailure;
+
+    // Pause between two polls of a flash erase; shortened by tests only.
+    int eraseWaitMs = 1000;
 
 signals:
     void log(QString text);
@@ -46,4 +56,11 @@ public slots:
 
 protected:
     void run() override;
+
+private:
+    bool runOperation();
+    bool allocate(int64_t length);
+    bool prepareFlash();
+    bool finishDump();
+    bool finishSaveRead();
 };

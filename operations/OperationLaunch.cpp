@@ -1,0 +1,114 @@
+#include "operations/OperationLaunch.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdint>
+#include <vector>
+
+#include "device/DeviceCommands.h"
+#include "device/DumperLink.h"
+#include "identification/Crc32.h"
+#include "operations/FamicomThread.h"
+#include "operations/RomImage.h"
+
+namespace {
+
+constexpr uint32_t kTailAddress = 0xE000;
+constexpr uint32_t kTailLength = 8192;
+
+}  // namespace
+
+QString mapperScriptPath(int mmcType) {
+    return QCoreApplication::applicationDirPath() +
+           QCoreApplication::translate("MainTab", "/mapper/") + QString::number(mmcType) +
+           QCoreApplication::translate("MainTab", ".nut");
+}
+
+bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
+                   const QString& filePath, const LaunchOutput& output) {
+    const QString scriptPath = mapperScriptPath(settings.mmcType);
+    if (!QFileInfo::exists(scriptPath)) {
+        output.say(QCoreApplication::translate("MainTab", "Not exists script file :"));
+        output.say(scriptPath);
+        output.separator();
+        return false;
+    }
+    if (filePath.isEmpty()) {
+        return false;
+    }
+    worker.scriptPath = scriptPath;
+    worker.filePath = filePath;
+    worker.mmcType = settings.mmcType;
+    worker.prgSize = settings.prgSize;
+    worker.chrSize = settings.chrSize;
+    worker.mirType = settings.mirType;
+    worker.oldAdapter = settings.oldAdapter;
+    worker.ramSize = settings.ramSize;
+
+    DumperConversation conversation(dumperConversationMutex());
+    if (!deviceOps()) {
+        if (!findDumper(0)) {
+            output.say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+            return false;
+        }
+        if (initDevice(settings.oldAdapter ? 1 : 0) == 0) {
+            output.say(QCoreApplication::translate("MainTab", "Initialize device error."));
+            return false;
+        }
+    }
+    // The read's result is not examined: a dumper gone since the last
+    // initialization leaves zeros, and the worker reports the missing dumper.
+    std::vector<uint8_t> tail(kTailLength, 0);
+    deviceOps()->cpuRead(kTailAddress, tail.data(), kTailLength);
+    worker.prgCRC = calcCrc32(tail.data(), kTailLength);
+    return true;
+}
+
+bool checkRamSizeSet(int ramSize, const LaunchOutput& output) {
+    if (ramSize != 0) {
+        return true;
+    }
+    output.say(QCoreApplication::translate("MainTab", "Please set ram size."));
+    output.separator();
+    return false;
+}
+
+int flashImageMapper(const QString& filePath, const LaunchOutput& output) {
+    uint8_t header[kInesHeaderSize] = {};
+    const uint32_t got =
+        readHostFile(QFile::encodeName(filePath).toStdString(), header, sizeof header, 0);
+    switch (checkImageHeader(header, got)) {
+        case ImageHeaderStatus::TooShort:
+            output.say(QCoreApplication::translate("MainTab", "ROM file length error."));
+            return -1;
+        case ImageHeaderStatus::BadMagic:
+            output.say(QCoreApplication::translate("MainTab", "ROM File format not suppor."));
+            return -1;
+        case ImageHeaderStatus::Ok:
+            break;
+    }
+    return imageMapper(header);
+}
+
+QString operationAnnouncement(int operation, const QString& filePath) {
+    QString text;
+    switch (operation) {
+        case kDumpRom:
+            text = QCoreApplication::translate("MainTab", "Reading data from ROM to file:");
+            break;
+        case kFlashRom:
+            text = QCoreApplication::translate("MainTab", "Writing rom to cartridge from file:");
+            break;
+        case kReadSave:
+            text = QCoreApplication::translate("MainTab", "Reading save to file:");
+            break;
+        case kWriteSave:
+            text = QCoreApplication::translate("MainTab", "Writing save to cartridge from file:");
+            break;
+        default:
+            break;
+    }
+    return text + "\n" + filePath;
+}

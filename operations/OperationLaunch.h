@@ -1,0 +1,53 @@
+// The preparation that every cartridge operation goes through before its
+// worker starts, shared by the main tab and fcdumper-cli: the mapper script
+// check, the settings copied into the worker, finding and initializing the
+// dumper once per process, and the tail CRC; plus the checks that come before
+// it (save-RAM size set, flash image header). Messages are translated in the
+// context "MainTab", whose console shows them.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class FamicomThread;
+
+// The cartridge description of the settings panel; defaults are its start values.
+struct CartridgeSettings {
+    int mmcType = 0;
+    int mirType = 3;  // AUTO
+    int prgSize = 16384;
+    int chrSize = 0;
+    int ramSize = 0;
+    bool oldAdapter = false;
+};
+
+struct LaunchOutput {
+    std::function<void(const QString&)> say;  // one console entry
+    std::function<void()> separator;          // closes a group of entries
+};
+
+// Operation codes of the worker.
+enum Operation { kDumpRom = 0, kFlashRom = 1, kReadSave = 2, kWriteSave = 3 };
+
+// <application directory>/mapper/<mapper>.nut
+QString mapperScriptPath(int mmcType);
+
+// Checks that the mapper script exists, writes the settings, script and file
+// path into the worker, finds and initializes the dumper unless an earlier
+// initDevice in this process did, and hands the worker the tail CRC. True when
+// the worker may be started (after setting its `operation`). An empty filePath
+// returns false without a message, after the script check.
+bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
+                   const QString& filePath, const LaunchOutput& output);
+
+// Read RAM and Write RAM need a save-RAM size: false (with the message and a
+// separator) when it is 0.
+bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
+
+// Reads the header of an image offered for flashing. Returns the mapper number
+// it names (0-255), or -1 after reporting why the file is refused.
+int flashImageMapper(const QString& filePath, const LaunchOutput& output);
+
+// The line announcing a started operation: its text, a line break, the file.
+QString operationAnnouncement(int operation, const QString& filePath);

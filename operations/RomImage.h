@@ -1,0 +1,36 @@
+// The two cartridge file formats: iNES images (.nes: a 16-byte header, then
+// PRG, then CHR) as a dump writes them and a flash reads them, and save files
+// (.sav: the raw save RAM, no header).
+#pragma once
+
+#include <cstdint>
+
+constexpr int kInesHeaderSize = 16;
+constexpr uint32_t kInesPrgUnit = 16384;  // header byte 4 counts these
+constexpr uint32_t kInesChrUnit = 8192;   // header byte 5 counts these
+
+// Mirroring codes of the cartridge settings.
+constexpr int kMirrorVertical = 0;
+constexpr int kMirrorHorizontal = 1;
+constexpr int kMirrorAuto = 3;
+constexpr int kMirrorFourScreen = 4;
+
+// Fills the 16 header bytes of a dumped image. Only the low 8 bits of the
+// mapper number are kept; sizes are stored in whole units, rounded down.
+void writeInesHeader(uint8_t* header, int prgSize, int chrSize, int mmcType, int mirType,
+                     int ramSize);
+
+enum class ImageHeaderStatus {
+    Ok,
+    TooShort,  // fewer than 16 bytes
+    BadMagic,  // not "NES" followed by 0x1A
+};
+
+// Whether `length` bytes read from the start of a file are an acceptable image header.
+ImageHeaderStatus checkImageHeader(const uint8_t* data, uint32_t length);
+
+// What an accepted header says. Every other field (mirroring, battery, trainer,
+// bytes 8-15) is ignored: the PRG always starts at offset 16.
+int imageMapper(const uint8_t* header);  // 0-255
+uint32_t imagePrgSize(const uint8_t* header);
+uint32_t imageChrSize(const uint8_t* header);

@@ -1,0 +1,348 @@
+#include "operations/ScriptNatives.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include "device/DeviceCommands.h"
+#include "operations/FamicomThread.h"
+#include "operations/RomImage.h"
+
+namespace {
+
+// Stack layout of a native call: 1 the receiver (root table), 2 the handle d,
+// 3 on the script's further arguments. sq_gettop counts the receiver.
+constexpr SQInteger kHandleIndex = 2;
+constexpr SQInteger kFirstArgument = 3;
+constexpr uint32_t kMaxBatchPairs = 8;
+
+FamicomThread* workerOf(HSQUIRRELVM v) {
+    return static_cast<FamicomThread*>(sq_getforeignptr(v));
+}
+
+bool isInteger(HSQUIRRELVM v, SQInteger index) {
+    return sq_gettype(v, index) == OT_INTEGER;
+}
+
+SQInteger integerAt(HSQUIRRELVM v, SQInteger index) {
+    SQInteger value = 0;
+    sq_getinteger(v, index, &value);
+    return value;
+}
+
+// The handle must be the userpointer the host handed to the entry function.
+bool hasHandle(HSQUIRRELVM v) {
+    SQUserPointer p = nullptr;
+    return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == workerOf(v);
+}
+
+SQInteger throwHandleError(HSQUIRRELVM v) {
+    return sq_throwerror(v, "1st argument must be d (userpointer)");
+}
+
+// A failure without a message of its own; null replaces any stale error.
+SQInteger failSilently(HSQUIRRELVM v) {
+    sq_pushnull(v);
+    return sq_throwobject(v);
+}
+
+const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
+    const DeviceOps* ops = deviceOps();
+    if (!ops) {
+        *error = sq_throwerror(v, "the dumper is not initialized");
+    }
+    return ops;
+}
+
+// --- Transfers between the worker's buffer and the cartridge -------------
+
+enum class Area { Prg, Chr };
+
+struct TransferSpec {
+    const char* name;
+    Area area;
+    uint32_t addressMask;  // 0 for the whole value
+    bool wholeLength;      // the length is taken whole instead of its low 16 bits
+};
+
+struct TransferRequest {
+    FamicomThread* worker;
+    uint32_t address;
+    uint32_t length;
+    int* position;
+};
+
+// Checks the arguments and that the transfer stays inside its area of the
+// buffer. On failure *error holds the native's result.
+bool takeTransfer(HSQUIRRELVM v, const TransferSpec& spec, TransferRequest* request,
+                  SQInteger* error) {
+    if (sq_gettop(v) < 4) {
+        *error = sq_throwerror(v, "argument number error");
+        return false;
+    }
+    if (!isInteger(v, kFirstArgument) || !isInteger(v, kFirstArgument + 1)) {
+        *error = sq_throwerror(v, "argument type error");
+        return false;
+    }
+    if (!hasHandle(v)) {
+        *error = throwHandleError(v);
+        return false;
+    }
+    FamicomThread* worker = workerOf(v);
+    const SQInteger rawAddress = integerAt(v, kFirstArgument);
+    const SQInteger rawLength = integerAt(v, kFirstArgument + 1);
+    const uint32_t address =
+        static_cast<uint32_t>(rawAddress) & (spec.addressMask ? spec.addressMask : 0xFFFFFFFFu);
+    const int64_t length =
+        spec.wholeLength ? static_cast<int64_t>(rawLength) : (rawLength & 0xFFFF);
+
+    const bool chr = spec.area == Area::Chr;
+    int* position = chr ? &worker->chrPos : &worker->prgPos;
+    const int start = chr ? worker->prgEnd : (worker->operation <= 1 ? kInesHeaderSize : 0);
+    const int end = chr ? worker->chrEnd : worker->prgEnd;
+    const char* areaName = chr ? "CHR" : (worker->operation <= 1 ? "PRG" : "save");
+    char message[256];
+    if (length < 0) {
+        std::snprintf(message, sizeof message, "%s: length %" PRId64 " is not a byte count",
+                      spec.name, length);
+        *error = sq_throwerror(v, message);
+        return false;
+    }
+    if (*position + length > end) {
+        const int64_t first = *position - start;
+        std::snprintf(message, sizeof message,
+                      "%s: bytes %" PRId64 "-%" PRId64
+                      " of the %s data requested, but it holds %d bytes",
+                      spec.name, first, first + length - 1, areaName, end - start);
+        *error = sq_throwerror(v, message);
+        return false;
+    }
+    *request = {worker, address, static_cast<uint32_t>(length), position};
+    return true;
+}
+
+void noteFailure(const TransferRequest& r, const char* name) {
+    if (r.worker->transferFailure.isEmpty()) {
+        r.worker->transferFailure =
+            QString::asprintf("%s of %u bytes at $%04X", name, r.length, r.address);
+    }
+}
+
+void reportProgress(const TransferRequest& r) {
+    emit r.worker->set_progress(*r.position, r.worker->bufferLength);
+}
+
+using ReadOperation = uint32_t (*)(uint32_t, uint8_t*, uint32_t);
+using WriteOperation = uint32_t (*)(uint32_t, const uint8_t*, uint32_t);
+
+// Reads advance by what the dumper delivered.
+SQInteger readNative(HSQUIRRELVM v, const TransferSpec& spec, ReadOperation DeviceOps::*slot) {
+    SQInteger error = 0;
+    TransferRequest r{};
+    const DeviceOps* ops = opsOrNull(v, &error);
+    if (!ops || !takeTransfer(v, spec, &r, &error)) {
+        return error;
+    }
+    uint8_t* at = r.worker->buffer.data() + *r.position;
+    const uint32_t got = std::min((ops->*slot)(r.address, at, r.length), r.length);
+    if (r.length != 0 && got == 0) {
+        noteFailure(r, spec.name);
+    }
+    *r.position += static_cast<int>(got);
+    reportProgress(r);
+    return 0;
+}
+
+// Writes advance by the length asked for.
+SQInteger writeNative(HSQUIRRELVM v, const TransferSpec& spec, WriteOperation DeviceOps::*slot) {
+    SQInteger error = 0;
+    TransferRequest r{};
+    const DeviceOps* ops = opsOrNull(v, &error);
+    if (!ops || !takeTransfer(v, spec, &r, &error)) {
+        return error;
+    }
+    const uint8_t* at = r.worker->buffer.data() + *r.position;
+    if ((ops->*slot)(r.address, at, r.length) == 0 && r.length != 0) {
+        noteFailure(r, spec.name);
+    }
+    *r.position += static_cast<int>(r.length);
+    reportProgress(r);
+    return 0;
+}
+
+SQInteger cpuRead(HSQUIRRELVM v) {
+    return readNative(v, {"cpu_read", Area::Prg, 0xFFFF, false}, &DeviceOps::cpuRead);
+}
+
+SQInteger ppuRead(HSQUIRRELVM v) {
+    return readNative(v, {"ppu_read", Area::Chr, 0x3FFF, false}, &DeviceOps::ppuRead);
+}
+
+SQInteger ramRead(HSQUIRRELVM v) {
+    return readNative(v, {"ram_read_write", Area::Prg, 0xFFFF, false}, &DeviceOps::cpuRead);
+}
+
+SQInteger prgFlash(HSQUIRRELVM v) {
+    return writeNative(v, {"prg_flash", Area::Prg, 0xFFFF, false}, &DeviceOps::prgFlash);
+}
+
+SQInteger chrFlash(HSQUIRRELVM v) {
+    return writeNative(v, {"chr_flash", Area::Chr, 0xFFFF, false}, &DeviceOps::chrFlash);
+}
+
+// The write form keeps address and length whole, as existing scripts expect;
+// the frames themselves carry 16-bit addresses.
+SQInteger ramWrite(HSQUIRRELVM v) {
+    return writeNative(v, {"ram_read_write", Area::Prg, 0, true}, &DeviceOps::ramWrite);
+}
+
+// Reads CPU address space for the script itself, leaving the buffer and its
+// positions alone: boards with bus conflicts need to know which ROM byte they
+// write their latch through. Returns an array of byte values.
+SQInteger cpuPeek(HSQUIRRELVM v) {
+    SQInteger error = 0;
+    const DeviceOps* ops = opsOrNull(v, &error);
+    if (!ops) {
+        return error;
+    }
+    if (sq_gettop(v) < 4) {
+        return sq_throwerror(v, "argument number error");
+    }
+    if (!isInteger(v, kFirstArgument) || !isInteger(v, kFirstArgument + 1)) {
+        return sq_throwerror(v, "argument type error");
+    }
+    if (!hasHandle(v)) {
+        return throwHandleError(v);
+    }
+    const uint32_t address = static_cast<uint32_t>(integerAt(v, kFirstArgument)) & 0xFFFF;
+    const uint32_t length = static_cast<uint32_t>(integerAt(v, kFirstArgument + 1)) & 0xFFFF;
+    std::vector<uint8_t> bytes(length);
+    if (length != 0 && ops->cpuRead(address, bytes.data(), length) < length) {
+        char message[128];
+        std::snprintf(message, sizeof message,
+                      "cpu_peek: the dumper did not deliver %u bytes at $%04X", length, address);
+        return sq_throwerror(v, message);
+    }
+    sq_newarray(v, 0);
+    for (uint8_t byte : bytes) {
+        sq_pushinteger(v, byte);
+        sq_arrayappend(v, -2);
+    }
+    return 1;
+}
+
+// --- Batches of single bus writes -----------------------------------------
+
+using BatchOperation = uint32_t (*)(const uint32_t*, const uint32_t*, uint32_t);
+
+// Pairs (address, value) from argument 3 on, at most eight; a trailing address
+// without a value and anything after the eighth pair are ignored. d is not
+// examined.
+SQInteger batchNative(HSQUIRRELVM v, BatchOperation DeviceOps::*slot) {
+    SQInteger error = 0;
+    const DeviceOps* ops = opsOrNull(v, &error);
+    if (!ops) {
+        return error;
+    }
+    const SQInteger top = sq_gettop(v);
+    if (top < 4) {
+        return sq_throwerror(v, "argument number error");
+    }
+    uint32_t addresses[kMaxBatchPairs];
+    uint32_t values[kMaxBatchPairs];
+    uint32_t count = 0;
+    for (SQInteger i = kFirstArgument; i < top && count < kMaxBatchPairs; i += 2) {
+        if (!isInteger(v, i) || !isInteger(v, i + 1)) {
+            return sq_throwerror(v, "argument type error");
+        }
+        addresses[count] = static_cast<uint32_t>(integerAt(v, i));
+        values[count] = static_cast<uint32_t>(integerAt(v, i + 1));
+        ++count;
+    }
+    return (ops->*slot)(addresses, values, count) != 0 ? 0 : failSilently(v);
+}
+
+SQInteger cpuWrite(HSQUIRRELVM v) {
+    return batchNative(v, &DeviceOps::cpuWrite);
+}
+
+SQInteger cpuWriteFlash(HSQUIRRELVM v) {
+    return batchNative(v, &DeviceOps::cpuWriteFlash);
+}
+
+SQInteger ppuWrite(HSQUIRRELVM v) {
+    return batchNative(v, &DeviceOps::ppuWrite);
+}
+
+// --- Flash configuration and log ------------------------------------------
+
+SQInteger flashConfigureNative(HSQUIRRELVM v) {
+    if (sq_gettop(v) < 6) {
+        return sq_throwerror(v, "argument number error");
+    }
+    uint32_t values[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!isInteger(v, kFirstArgument + i)) {
+            return sq_throwerror(v, "argument type error");
+        }
+        values[i] = static_cast<uint32_t>(integerAt(v, kFirstArgument + i));
+    }
+    return flashConfigure(values[0], values[1], values[2], values[3]) != 0 ? 0 : failSilently(v);
+}
+
+SQInteger showLog(HSQUIRRELVM v) {
+    if (sq_gettop(v) < 3) {
+        return sq_throwerror(v, "argument number error");
+    }
+    const SQChar* text = nullptr;
+    if (sq_gettype(v, kFirstArgument) != OT_STRING ||
+        SQ_FAILED(sq_getstring(v, kFirstArgument, &text))) {
+        return sq_throwerror(v, "show_log:wrong parameter");
+    }
+    if (!hasHandle(v)) {
+        return throwHandleError(v);
+    }
+    const int size = static_cast<int>(sq_getsize(v, kFirstArgument));
+    emit workerOf(v)->log(QString::fromUtf8(text, size));
+    return 0;
+}
+
+void registerNative(HSQUIRRELVM v, const char* name, SQFUNCTION function) {
+    sq_pushroottable(v);
+    sq_pushstring(v, name, -1);
+    sq_newclosure(v, function, 0);
+    sq_newslot(v, -3, SQFalse);
+    sq_pop(v, 1);
+}
+
+}  // namespace
+
+void registerOperationNatives(HSQUIRRELVM v, int operation) {
+    registerNative(v, "cpu_write", cpuWrite);
+    switch (operation) {
+        case 0:
+            registerNative(v, "cpu_read", cpuRead);
+            registerNative(v, "ppu_read", ppuRead);
+            registerNative(v, "cpu_peek", cpuPeek);
+            break;
+        case 1:
+            registerNative(v, "ppu_write", ppuWrite);
+            registerNative(v, "flash_configure", flashConfigureNative);
+            registerNative(v, "cpu_write_flash", cpuWriteFlash);
+            registerNative(v, "prg_flash", prgFlash);
+            registerNative(v, "chr_flash", chrFlash);
+            break;
+        case 2:
+            registerNative(v, "ram_read_write", ramRead);
+            break;
+        case 3:
+            registerNative(v, "ram_read_write", ramWrite);
+            break;
+        default:
+            break;
+    }
+    registerNative(v, "show_log", showLog);
+}
