@@ -1,0 +1,29 @@
+#include "shell/FileChooser.h"
+
+#include <QFileDialog>
+
+namespace {
+
+QString dialogChooser(QWidget* parent, FileDialogKind kind, const QString& caption,
+                      const QString& directory, const QString& filter) {
+    if (kind == FileDialogKind::Save) {
+        return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    }
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
+FileChooser& currentChooser() {
+    static FileChooser chooser = dialogChooser;
+    return chooser;
+}
+
+}  // namespace
+
+void setFileChooser(FileChooser chooser) {
+    currentChooser() = chooser ? std::move(chooser) : FileChooser(dialogChooser);
+}
+
+QString chooseFile(QWidget* parent, FileDialogKind kind, const QString& caption,
+                   const QString& directory, const QString& filter) {
+    return currentChooser()(parent, kind, caption, directory, filter);
+}

@@ -1,0 +1,223 @@
+#include "shell/MainTab.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "identification/InfoFlow.h"
+#include "operations/FamicomThread.h"
+#include "operations/OperationLaunch.h"
+#include "shell/Console.h"
+#include "shell/FileChooser.h"
+#include "shell/Settings.h"
+
+MainTab::MainTab(QWidget* parent) : QWidget(parent) {
+    settings_ = new Settings(this);
+    console_ = new Console(this);
+    progress_ = new QProgressBar(this);
+
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
+    infoButton_ = new QPushButton(tr("Info"), this);
+    dumpButton_ = new QPushButton(tr("Dump"), this);
+    readRamButton_ = new QPushButton(tr("Read RAM"), this);
+    flashButton_ = new QPushButton(tr("FLASH"), this);
+    writeRamButton_ = new QPushButton(tr("Write RAM"), this);
+
+    infoButton_->setToolTip(tr("Show cartridge information!"));
+    dumpButton_->setToolTip(tr("Dump ROM from cartridge!"));
+    readRamButton_->setToolTip(tr("Read SRAM from cartridge!"));
+    flashButton_->setToolTip(tr("Flash ROM to a writeable cartridge!"));
+    writeRamButton_->setToolTip(tr("Write SRAM to cartridge!"));
+
+    cancelButton_->setObjectName("cancelButton");
+    infoButton_->setObjectName("infoButton");
+    dumpButton_->setObjectName("dumpButton");
+    readRamButton_->setObjectName("readRamButton");
+    flashButton_->setObjectName("flashButton");
+    writeRamButton_->setObjectName("writeRamButton");
+    progress_->setObjectName("progressBar");
+
+    auto* buttonColumn = new QVBoxLayout;
+    for (QPushButton* button :
+         {infoButton_, dumpButton_, readRamButton_, flashButton_, writeRamButton_}) {
+        buttonColumn->addWidget(button);
+    }
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(settings_);
+    topRow->addLayout(buttonColumn);
+    auto* consoleBox = new QVBoxLayout;
+    consoleBox->addWidget(console_);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(progress_);
+    progressRow->addWidget(cancelButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topRow);
+    layout->addLayout(consoleBox);
+    layout->addLayout(progressRow);
+
+    connect(infoButton_, &QPushButton::clicked, this, &MainTab::push_info);
+    connect(dumpButton_, &QPushButton::clicked, this, &MainTab::push_read_rom);
+    connect(readRamButton_, &QPushButton::clicked, this, &MainTab::push_read_ram);
+    connect(flashButton_, &QPushButton::clicked, this, &MainTab::push_write_flash);
+    connect(writeRamButton_, &QPushButton::clicked, this, &MainTab::push_write_ram);
+
+    worker_ = new FamicomThread;
+    connect(worker_, &FamicomThread::set_progress, this, &MainTab::setProgress);
+    connect(worker_, &FamicomThread::error, this, &MainTab::print_error);
+    connect(worker_, &FamicomThread::log, this, &MainTab::info);
+    connect(cancelButton_, &QPushButton::clicked, worker_, &FamicomThread::canceled);
+    // The run is over only when the thread has ended, after its last signal.
+    connect(worker_, &QThread::finished, this, [this] { emit busyChanged(isBusy()); });
+
+    progress_->setMinimum(0);
+    progress_->setMaximum(1);
+    progress_->setValue(0);
+    setEnabledButtons(true);
+
+    console_->appendLine(tr("Orvek Driver Series for FC/NES 3.0 started."));
+    console_->appendSeparator();
+}
+
+MainTab::~MainTab() {
+    // A worker that still runs is abandoned to the end of the process (see
+    // TabDialog::settleWorkers); deleting it now would abort.
+    if (!worker_->isRunning()) {
+        delete worker_;
+    }
+}
+
+bool MainTab::isBusy() const {
+    return !idle_ || worker_->isRunning();
+}
+
+bool MainTab::isWritingCartridge() const {
+    return worker_->isRunning() &&
+           (worker_->operation == kFlashRom || worker_->operation == kWriteSave);
+}
+
+void MainTab::setOperationsBlocked(bool blocked) {
+    blocked_ = blocked;
+    applyButtonStates();
+}
+
+void MainTab::push_info() {
+    InfoFlowOutput out;
+    out.say = [this](const QString& text) { info(text); };
+    out.separator = [this] { console_->appendSeparator(); };
+    runInfoFlow(settings_->getCheckType(), out, *settings_);
+}
+
+void MainTab::push_read_rom() {
+    const QString path = chooseFile(this, FileDialogKind::Save, tr("Read ROM to..."),
+                                    QStringLiteral("."), tr("FC/NES Rom (*.nes)"));
+    if (prepareWorker(path)) {
+        launch(kDumpRom, path);
+    }
+}
+
+void MainTab::push_read_ram() {
+    if (!checkRamSizeSet(settings_->getRamSize(), output())) {
+        return;
+    }
+    const QString path = chooseFile(this, FileDialogKind::Save, tr("Read SRAM to..."),
+                                    QStringLiteral("."), tr("FC/NES Save (*.sav)"));
+    if (prepareWorker(path)) {
+        launch(kReadSave, path);
+    }
+}
+
+void MainTab::push_write_flash() {
+    const QString path = chooseFile(this, FileDialogKind::Open, tr("Get ROM File."),
+                                    QStringLiteral("."), tr("FC/NES ROM Files (*.nes)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const int mapper = flashImageMapper(path, output());
+    if (mapper < 0) {
+        return;
+    }
+    // The image names its board; the panel keeps it even if the launch fails.
+    settings_->selectMmcType(mapper);
+    if (prepareWorker(path)) {
+        launch(kFlashRom, path);
+    }
+}
+
+void MainTab::push_write_ram() {
+    if (!checkRamSizeSet(settings_->getRamSize(), output())) {
+        return;
+    }
+    const QString path = chooseFile(this, FileDialogKind::Open, tr("Get Save File."),
+                                    QStringLiteral("."), tr("FC/NES Save Files (*.sav)"));
+    if (prepareWorker(path)) {
+        launch(kWriteSave, path);
+    }
+}
+
+void MainTab::info(QString text) {
+    console_->appendLine(text);
+}
+
+void MainTab::setProgress(int ile, int max) {
+    progress_->setMinimum(0);
+    progress_->setMaximum(max);
+    progress_->setValue(ile);
+}
+
+void MainTab::setEnabledButtons(bool stan) {
+    idle_ = stan;
+    applyButtonStates();
+}
+
+void MainTab::print_error(int err) {
+    if (err == 0) {
+        info(tr(">Operation failure."));
+    } else if (err == 1) {
+        info(tr(">Success!"));
+    }
+    console_->appendSeparator();
+    progress_->setMinimum(0);
+    progress_->setMaximum(1);
+    progress_->setValue(0);
+    setEnabledButtons(true);
+    emit busyChanged(isBusy());
+}
+
+LaunchOutput MainTab::output() {
+    LaunchOutput out;
+    out.say = [this](const QString& text) { info(text); };
+    out.separator = [this] { console_->appendSeparator(); };
+    return out;
+}
+
+bool MainTab::prepareWorker(const QString& filePath) {
+    CartridgeSettings values;
+    values.mmcType = settings_->getMmcType();
+    values.mirType = settings_->getMirType();
+    values.prgSize = settings_->getPrgSize();
+    values.chrSize = settings_->getChrSize();
+    values.ramSize = settings_->getRamSize();
+    values.oldAdapter = settings_->getCheckType();
+    return ::prepareWorker(*worker_, values, filePath, output());
+}
+
+void MainTab::launch(int operation, const QString& filePath) {
+    // print_error comes just before the thread ends; a launch in that gap
+    // must not be lost to start() on a thread that is still running.
+    worker_->wait();
+    worker_->operation = operation;
+    setEnabledButtons(false);
+    emit busyChanged(true);
+    worker_->start(QThread::NormalPriority);
+    info(operationAnnouncement(operation, filePath));
+}
+
+void MainTab::applyButtonStates() {
+    const bool enabled = idle_ && !blocked_;
+    for (QPushButton* button :
+         {infoButton_, dumpButton_, readRamButton_, flashButton_, writeRamButton_}) {
+        button->setEnabled(enabled);
+    }
+    cancelButton_->setEnabled(!idle_);
+}

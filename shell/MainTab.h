@@ -1,0 +1,71 @@
+// The "FC" page: the settings panel, the five operation buttons, the log
+// console, the progress bar and Cancel, and the launch of the cartridge
+// worker's operations.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "operations/OperationLaunch.h"
+
+class Console;
+class FamicomThread;
+class QProgressBar;
+class QPushButton;
+class Settings;
+
+class MainTab : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainTab(QWidget* parent = nullptr);
+    ~MainTab() override;
+
+    FamicomThread* worker() const { return worker_; }
+    Settings* settings() const { return settings_; }
+    Console* console() const { return console_; }
+
+    // From a launch until the worker's thread has ended.
+    bool isBusy() const;
+    // The running operation writes to the cartridge (flash or save RAM), so
+    // abandoning it could leave the cartridge half written.
+    bool isWritingCartridge() const;
+    // While another tab's worker talks to the dumper, the operation buttons
+    // stay disabled whatever this page's own state is.
+    void setOperationsBlocked(bool blocked);
+
+signals:
+    // A launch made the page busy, or its worker has ended.
+    void busyChanged(bool busy);
+
+public slots:
+    void push_info();
+    void push_read_rom();
+    void push_read_ram();
+    void push_write_flash();
+    void push_write_ram();
+    void info(QString text);
+    void setProgress(int ile, int max);
+    void setEnabledButtons(bool stan);
+    void print_error(int err);
+
+private:
+    LaunchOutput output();
+    bool prepareWorker(const QString& filePath);
+    void launch(int operation, const QString& filePath);
+    void applyButtonStates();
+
+    Settings* settings_;
+    Console* console_;
+    QProgressBar* progress_;
+    QPushButton* cancelButton_;
+    QPushButton* infoButton_;
+    QPushButton* dumpButton_;
+    QPushButton* readRamButton_;
+    QPushButton* flashButton_;
+    QPushButton* writeRamButton_;
+    FamicomThread* worker_;  // no parent; outlives the page while it still runs
+
+    bool idle_ = true;      // setEnabledButtons(true) state
+    bool blocked_ = false;  // another tab's worker runs
+};

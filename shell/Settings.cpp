@@ -1,0 +1,187 @@
+#include "shell/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "shell/SettingsOptions.h"
+
+namespace {
+
+constexpr int kMapperCount = 256;
+
+template <typename Table>
+QComboBox* makeList(QWidget* parent, const Table& table) {
+    auto* list = new QComboBox(parent);
+    for (const OptionEntry& entry : table) {
+        list->addItem(QString::fromLatin1(entry.label));
+    }
+    list->setCurrentIndex(0);
+    return list;
+}
+
+// Shows the entry holding `value` and stores it; false when there is none.
+template <typename Table>
+bool selectByValue(const Table& table, QComboBox* list, int value, int* stored) {
+    const OptionEntry* entry = findOptionByValue(table, value);
+    if (!entry) {
+        return false;
+    }
+    list->setCurrentIndex(entry->index);
+    *stored = value;
+    return true;
+}
+
+// Stores the value of the entry at a list position; an unknown position
+// (which no list can report) changes nothing.
+template <typename Table>
+void storeAt(const Table& table, int index, int* stored) {
+    if (const OptionEntry* entry = optionAt(table, index)) {
+        *stored = entry->value;
+    }
+}
+
+}  // namespace
+
+Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
+    auto* mmcLabel = new QLabel(tr("MMC TYPE:"), this);
+    auto* mirLabel = new QLabel(tr("MIR TYPE:"), this);
+    auto* prgLabel = new QLabel(tr("PRG SIZE:"), this);
+    auto* chrLabel = new QLabel(tr("CHR SIZE:"), this);
+    auto* ramLabel = new QLabel(tr("RAM SIZE:"), this);
+
+    mmcList_ = new QComboBox(this);
+    for (int mapper = 0; mapper < kMapperCount; ++mapper) {
+        mmcList_->addItem(QString::number(mapper));
+    }
+    mmcList_->setCurrentIndex(0);
+    mirList_ = makeList(this, mirTypeOptions);
+    prgList_ = makeList(this, prgSizeOptions);
+    chrList_ = makeList(this, chrSizeOptions);
+    ramList_ = makeList(this, ramSizeOptions);
+    oldAdapterBox_ = new QCheckBox(tr("Enable old NES adapter support"), this);
+
+    mmcList_->setObjectName("mmcTypeList");
+    mirList_->setObjectName("mirTypeList");
+    prgList_->setObjectName("prgSizeList");
+    chrList_->setObjectName("chrSizeList");
+    ramList_->setObjectName("ramSizeList");
+    oldAdapterBox_->setObjectName("oldAdapterBox");
+
+    auto* labels = new QVBoxLayout;
+    auto* lists = new QVBoxLayout;
+    for (QLabel* label : {mmcLabel, mirLabel, prgLabel, chrLabel, ramLabel}) {
+        labels->addWidget(label);
+    }
+    for (QComboBox* list : {mmcList_, mirList_, prgList_, chrList_, ramList_}) {
+        lists->addWidget(list);
+    }
+    auto* row = new QHBoxLayout;
+    row->addLayout(labels);
+    row->addLayout(lists);
+    auto* checkBox = new QVBoxLayout;
+    checkBox->addWidget(oldAdapterBox_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(checkBox);
+
+    mmcType_ = 0;
+    mirType_ = mirTypeOptions[0].value;
+    prgSize_ = prgSizeOptions[0].value;
+    chrSize_ = chrSizeOptions[0].value;
+    ramSize_ = ramSizeOptions[0].value;
+    oldAdapter_ = false;
+    prgCRC_ = 0;
+
+    // activated(int): only the operator's own choices reach the slots.
+    connect(mmcList_, QOverload<int>::of(&QComboBox::activated), this, &Settings::setMmcType);
+    connect(mirList_, QOverload<int>::of(&QComboBox::activated), this, &Settings::setMirType);
+    connect(chrList_, QOverload<int>::of(&QComboBox::activated), this, &Settings::setChrSize);
+    connect(prgList_, QOverload<int>::of(&QComboBox::activated), this, &Settings::setPrgSize);
+    connect(ramList_, QOverload<int>::of(&QComboBox::activated), this, &Settings::setRamSize);
+    connect(oldAdapterBox_, &QCheckBox::stateChanged, this, &Settings::setCheck);
+}
+
+void Settings::selectMmcType(int mapper) {
+    if (mapper < 0 || mapper >= kMapperCount) {
+        return;
+    }
+    mmcType_ = mapper;
+    mmcList_->setCurrentIndex(mapper);
+}
+
+void Settings::selectMirType(int code) {
+    selectByValue(mirTypeOptions, mirList_, code, &mirType_);
+}
+
+void Settings::selectPrgSize(int bytes) {
+    selectByValue(prgSizeOptions, prgList_, bytes, &prgSize_);
+}
+
+void Settings::selectChrSize(int bytes) {
+    selectByValue(chrSizeOptions, chrList_, bytes, &chrSize_);
+}
+
+void Settings::selectRamSize(int bytes) {
+    selectByValue(ramSizeOptions, ramList_, bytes, &ramSize_);
+}
+
+void Settings::setPrgCRC(int crc) {
+    prgCRC_ = crc;
+}
+
+void Settings::setMmcType(int type) {
+    if (type >= 0 && type < kMapperCount) {
+        mmcType_ = type;
+    }
+}
+
+void Settings::setMirType(int type) {
+    storeAt(mirTypeOptions, type, &mirType_);
+}
+
+void Settings::setChrSize(int index) {
+    storeAt(chrSizeOptions, index, &chrSize_);
+}
+
+void Settings::setPrgSize(int index) {
+    storeAt(prgSizeOptions, index, &prgSize_);
+}
+
+void Settings::setRamSize(int index) {
+    storeAt(ramSizeOptions, index, &ramSize_);
+}
+
+void Settings::setCheck(int index) {
+    oldAdapter_ = index == Qt::Checked;
+}
+
+int Settings::getMmcType() const {
+    return mmcType_;
+}
+
+int Settings::getMirType() const {
+    return mirType_;
+}
+
+int Settings::getPrgSize() const {
+    return prgSize_;
+}
+
+int Settings::getChrSize() const {
+    return chrSize_;
+}
+
+int Settings::getRamSize() const {
+    return ramSize_;
+}
+
+bool Settings::getCheckType() const {
+    return oldAdapter_;
+}
+
+int Settings::getPrgCRC() const {
+    return prgCRC_;
+}

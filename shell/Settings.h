@@ -1,0 +1,59 @@
+// The cartridge description that every operation needs: mapper number,
+// mirroring, PRG/CHR/save-RAM sizes and the old-adapter switch. The operator
+// picks them from fixed lists; the Info flow and FLASH set them by value.
+#pragma once
+
+#include <QGroupBox>
+
+#include "identification/InfoFlow.h"
+
+class QCheckBox;
+class QComboBox;
+
+class Settings : public QGroupBox, public CartridgeSettingsSink {
+    Q_OBJECT
+
+public:
+    explicit Settings(QWidget* parent = nullptr);
+
+    // Selection by value: the list shows the matching entry and the value is
+    // stored; a value without an entry changes nothing. None of them goes
+    // through the slots below, which take only the operator's own choices.
+    void selectMmcType(int mapper) override;
+    void selectMirType(int code) override;
+    void selectPrgSize(int bytes) override;
+    void selectChrSize(int bytes) override;
+    void selectRamSize(int bytes) override;
+    void setPrgCRC(int crc) override;
+
+public slots:
+    void setMmcType(int type);
+    void setMirType(int type);
+    void setChrSize(int index);
+    void setPrgSize(int index);
+    void setRamSize(int index);
+    void setCheck(int index);
+    int getMmcType() const;
+    int getMirType() const;
+    int getPrgSize() const;
+    int getChrSize() const;
+    int getRamSize() const;
+    bool getCheckType() const;
+    int getPrgCRC() const;
+
+private:
+    QComboBox* mmcList_;
+    QComboBox* mirList_;
+    QComboBox* prgList_;
+    QComboBox* chrList_;
+    QComboBox* ramList_;
+    QCheckBox* oldAdapterBox_;
+
+    int mmcType_ = 0;
+    int mirType_ = 0;
+    int prgSize_ = 0;  // bytes
+    int chrSize_ = 0;  // bytes; 0: no CHR ROM
+    int ramSize_ = 0;  // bytes; 0: no save RAM
+    bool oldAdapter_ = false;
+    int prgCRC_ = 0;
+};

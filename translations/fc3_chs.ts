@@ -1,0 +1,590 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en_US">
+<context>
+    <name>FamicomThread</name>
+    <message>
+        <source>Can not open FC Dumper.</source>
+        <translation>无法打开 FC 读卡器。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化错误。</translation>
+    </message>
+    <message>
+        <source>Load file failed.</source>
+        <translation>文件读取失败。</translation>
+    </message>
+    <message>
+        <source>Unknow operate.</source>
+        <translation>未知的操作。</translation>
+    </message>
+    <message>
+        <source>Alloc memory failed.</source>
+        <translation>内存分配失败。</translation>
+    </message>
+    <message>
+        <source>The ROM file is shorter than its header says: %1 bytes of PRG and %2 bytes of CHR declared, %3 bytes held.</source>
+        <translation>ROM 文件比文件头声明的短：声明 PRG %1 字节、CHR %2 字节，实际只有 %3 字节。</translation>
+    </message>
+    <message>
+        <source>Can not read the link key from the dumper.</source>
+        <translation>无法从读卡器读取链接密钥。</translation>
+    </message>
+    <message>
+        <source>PRG data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>PRG 数据不完整：脚本只读取了 %2 字节中的 %1 字节。</translation>
+    </message>
+    <message>
+        <source>CHR data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>CHR 数据不完整：脚本只读取了 %2 字节中的 %1 字节。</translation>
+    </message>
+    <message>
+        <source>PRG CRC: 0x</source>
+        <translation>PRG CRC：0x</translation>
+    </message>
+    <message>
+        <source>CHR CRC: 0x</source>
+        <translation>CHR CRC：0x</translation>
+    </message>
+    <message>
+        <source>Save file error.</source>
+        <translation>文件保存错误。</translation>
+    </message>
+    <message>
+        <source>Save data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>存档数据不完整：脚本只读取了 %2 字节中的 %1 字节。</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateTab</name>
+    <message>
+        <source>Update Firmware</source>
+        <translation>更新固件</translation>
+    </message>
+    <message>
+        <source>Press &quot;Update Firmware&quot; to update firmware.</source>
+        <translation>按“更新固件”更新固件。</translation>
+    </message>
+    <message>
+        <source>Starting update firmware , pelase wait...</source>
+        <translation>开始更新固件，请稍候...</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作失败。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功！</translation>
+    </message>
+</context>
+<context>
+    <name>MainTab</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>读取存档</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>烧录</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>写入存档</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>显示卡带信息！</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>从卡带读取 ROM！</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>从卡带读取 SRAM！</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>将 ROM 烧录到可写卡带！</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>将 SRAM 写入卡带！</translation>
+    </message>
+    <message>
+        <source>Orvek Driver Series for FC/NES 3.0 started.</source>
+        <translation>Orvek Driver Series for FC/NES 3.0 已启动。</translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>ROM 保存到...</translation>
+    </message>
+    <message>
+        <source>FC/NES Rom (*.nes)</source>
+        <translation>FC/NES ROM (*.nes)</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>SRAM 保存到...</translation>
+    </message>
+    <message>
+        <source>FC/NES Save (*.sav)</source>
+        <translation>FC/NES 存档 (*.sav)</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>选择 ROM 文件</translation>
+    </message>
+    <message>
+        <source>FC/NES ROM Files (*.nes)</source>
+        <translation>FC/NES ROM 文件 (*.nes)</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>选择存档文件</translation>
+    </message>
+    <message>
+        <source>FC/NES Save Files (*.sav)</source>
+        <translation>FC/NES 存档文件 (*.sav)</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作失败。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功！</translation>
+    </message>
+    <message>
+        <source>/mapper/</source>
+        <translation>/mapper/</translation>
+    </message>
+    <message>
+        <source>.nut</source>
+        <translation>.nut</translation>
+    </message>
+    <message>
+        <source>Not exists script file :</source>
+        <translation>脚本文件不存在：</translation>
+    </message>
+    <message>
+        <source>Can not open FC Dumper.</source>
+        <translation>无法打开 FC 读卡器。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>设备初始化错误。</translation>
+    </message>
+    <message>
+        <source>Please set ram size.</source>
+        <translation>请设置 RAM 大小。</translation>
+    </message>
+    <message>
+        <source>ROM file length error.</source>
+        <translation>ROM 文件长度错误。</translation>
+    </message>
+    <message>
+        <source>ROM File format not suppor.</source>
+        <translation>不支持此 ROM 文件格式。</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>正在从 ROM 读取数据到文件：</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>正在将文件中的 ROM 写入卡带：</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>正在读取存档到文件：</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>正在将文件中的存档写入卡带：</translation>
+    </message>
+    <message>
+        <source>The dumper is busy, try again when the running operation has ended.</source>
+        <translation>读卡器正忙，请在当前操作结束后重试。</translation>
+    </message>
+    <message>
+        <source>--Device information--</source>
+        <translation>--设备信息--</translation>
+    </message>
+    <message>
+        <source>Driver label: </source>
+        <translation>驱动器卷标：</translation>
+    </message>
+    <message>
+        <source>Device firmware: </source>
+        <translation>设备固件：</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+</source>
+        <translation><byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Read cartridge error.</source>
+        <translation>读取卡带错误。</translation>
+    </message>
+    <message>
+        <source>The cassette is unstable, try to re-plug.</source>
+        <translation>卡带接触不稳定，请重新插拔。</translation>
+    </message>
+    <message>
+        <source>Find black Cartridge.</source>
+        <translation>检测到空白卡带。</translation>
+    </message>
+    <message>
+        <source>Also maybe it&apos;s broken or not insert a cartrigde.</source>
+        <translation>也可能是卡带损坏或未插入卡带。</translation>
+    </message>
+    <message>
+        <source>Cartridge information is not in built-in database.</source>
+        <translation>内置数据库中没有此卡带的信息。</translation>
+    </message>
+    <message>
+        <source>Try manual-setting and dump.</source>
+        <translation>请手动设置后再读取。</translation>
+    </message>
+    <message>
+        <source>Debug information: </source>
+        <translation>调试信息：</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Cartridge information--</source>
+        <translation><byte value="xd"/>
+--卡带信息--</translation>
+    </message>
+    <message>
+        <source>Title: </source>
+        <translation>标题：</translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <source>Publisher: </source>
+        <translation>发行商：</translation>
+    </message>
+    <message>
+        <source>Year: </source>
+        <translation>发行日期：</translation>
+    </message>
+    <message>
+        <source>PRG Size: </source>
+        <translation>PRG 大小：</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>CHR Size: </source>
+        <translation>CHR 大小：</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>dump core script error
+</source>
+        <translation>读取核心脚本错误
+</translation>
+    </message>
+    <message>
+        <source>Start dump PRG...</source>
+        <translation>开始读取 PRG...</translation>
+    </message>
+    <message>
+        <source>Dump PRG finish.</source>
+        <translation>PRG 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start dump CHR...</source>
+        <translation>开始读取 CHR...</translation>
+    </message>
+    <message>
+        <source>Dump CHR finish.</source>
+        <translation>CHR 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start erase PRG...</source>
+        <translation>开始擦除 PRG...</translation>
+    </message>
+    <message>
+        <source>Erase PRG finish.</source>
+        <translation>PRG 擦除完成。</translation>
+    </message>
+    <message>
+        <source>Start erase CHR...</source>
+        <translation>开始擦除 CHR...</translation>
+    </message>
+    <message>
+        <source>Erase CHR finish.</source>
+        <translation>CHR 擦除完成。</translation>
+    </message>
+    <message>
+        <source>Start flash PRG...</source>
+        <translation>开始烧录 PRG...</translation>
+    </message>
+    <message>
+        <source>Flash PRG finish.</source>
+        <translation>PRG 烧录完成。</translation>
+    </message>
+    <message>
+        <source>Start flash CHR...</source>
+        <translation>开始烧录 CHR...</translation>
+    </message>
+    <message>
+        <source>Flash CHR finish.</source>
+        <translation>CHR 烧录完成。</translation>
+    </message>
+    <message>
+        <source>Start read SRAM...</source>
+        <translation>开始读取 SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM read finish.</source>
+        <translation>SRAM 读取完成。</translation>
+    </message>
+    <message>
+        <source>Start write SRAM...</source>
+        <translation>开始写入 SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM write finish.</source>
+        <translation>SRAM 写入完成。</translation>
+    </message>
+    <message>
+        <source>Script function %1 failed.</source>
+        <translation>脚本函数 %1 执行失败。</translation>
+    </message>
+    <message>
+        <source>Script function %1 is not defined.</source>
+        <translation>脚本函数 %1 未定义。</translation>
+    </message>
+    <message>
+        <source>The dumper did not complete a transfer: %1</source>
+        <translation>读卡器未能完成传输：%1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>MMC TYPE:</source>
+        <translation>Mapper 类型：</translation>
+    </message>
+    <message>
+        <source>MIR TYPE:</source>
+        <translation>镜像类型：</translation>
+    </message>
+    <message>
+        <source>PRG SIZE:</source>
+        <translation>PRG 大小：</translation>
+    </message>
+    <message>
+        <source>CHR SIZE:</source>
+        <translation>CHR 大小：</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAM 大小：</translation>
+    </message>
+    <message>
+        <source>Enable old NES adapter support</source>
+        <translation>启用旧版 NES 转接器支持</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Orvek Cartridge Driver/Dumper</source>
+        <translation>Orvek 卡带驱动/读卡器</translation>
+    </message>
+    <message>
+        <source>* Squirrel 3.1 stable
+    Copyright (c) 2003-2016 Alberto Demichelis
+
+</source>
+        <translation>* Squirrel 3.1 stable
+    Copyright (c) 2003-2016 Alberto Demichelis
+
+</translation>
+    </message>
+    <message>
+        <source>* Qt </source>
+        <translation>* Qt </translation>
+    </message>
+    <message>
+        <source>
+    Copyright (C) The Qt Company Ltd. and other contributors</source>
+        <translation>
+    Copyright (C) The Qt Company Ltd. and other contributors</translation>
+    </message>
+    <message>
+        <source>FC Cartridge Dumper</source>
+        <translation>FC 卡带读卡器</translation>
+    </message>
+    <message>
+        <source>Orvek Driver Series for FC/NES 3.0
+Free software, provided as is, without any warranty.</source>
+        <translation>Orvek Driver Series for FC/NES 3.0
+自由软件，按原样提供，不附带任何担保。</translation>
+    </message>
+    <message>
+        <source>Web site: </source>
+        <translation>网站：</translation>
+    </message>
+    <message>
+        <source>Email: </source>
+        <translation>电子邮件：</translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
+- make game backups from owned cartridges and play them on PC,
+- transfer game saves between cartridge and PC,
+- test written by yourself games directly on console 
+  (rewritable cartridge required).
+</source>
+        <translation>本程序与设备（合称套件）可以：
+- 备份自己拥有的卡带中的游戏，并在电脑上游玩，
+- 在卡带与电脑之间传输游戏存档，
+- 直接在主机上测试自己编写的游戏 
+  （需要可擦写卡带）。
+</translation>
+    </message>
+</context>
+<context>
+    <name>TabDialog</name>
+    <message>
+        <source>RA Zavizo 3.0 build - </source>
+        <translation>RA Zavizo 3.0 构建 - </translation>
+    </message>
+    <message>
+        <source>FC</source>
+        <translation>FC</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</source>
+        <translation>正在写入卡带，窗口不能关闭：现在关闭可能导致卡带无法使用。请等待操作结束。</translation>
+    </message>
+    <message>
+        <source>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</source>
+        <translation>正在更新固件，窗口不能关闭：现在关闭可能导致读卡器无法使用。请等待更新结束。</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateThread</name>
+    <message>
+        <source>This build carries no firmware package.</source>
+        <translation>此版本不含固件包。</translation>
+    </message>
+    <message>
+        <source>Can not found RA Zavizo.</source>
+        <translation>找不到 RA Zavizo。</translation>
+    </message>
+    <message>
+        <source>--Device information--</source>
+        <translation>--设备信息--</translation>
+    </message>
+    <message>
+        <source>Driver label: </source>
+        <translation>驱动器卷标：</translation>
+    </message>
+    <message>
+        <source>Device firmware: </source>
+        <translation>设备固件：</translation>
+    </message>
+    <message>
+        <source>Not support this device.</source>
+        <translation>不支持此设备。</translation>
+    </message>
+    <message>
+        <source>Not need update firmware.</source>
+        <translation>固件无需更新。</translation>
+    </message>
+    <message>
+        <source>Firmware is the last one.</source>
+        <translation>固件已是最新版本。</translation>
+    </message>
+    <message>
+        <source>Reinsert the USB data cable and enter the normal mode.</source>
+        <translation>请重新插入 USB 数据线，进入正常模式。</translation>
+    </message>
+    <message>
+        <source>Please hold bootloader button on the dumper.</source>
+        <translation>请按住读卡器上的引导程序按钮。</translation>
+    </message>
+    <message>
+        <source>Then reinsert the USB data cable.</source>
+        <translation>然后重新插入 USB 数据线。</translation>
+    </message>
+    <message>
+        <source>When reboot device finished,please update again.</source>
+        <translation>设备重启完成后，请再次更新。</translation>
+    </message>
+    <message>
+        <source>Auto reboot device , please wait...</source>
+        <translation>正在自动重启设备，请稍候...</translation>
+    </message>
+    <message>
+        <source>Reboot success. please update again.</source>
+        <translation>重启成功，请再次更新。</translation>
+    </message>
+    <message>
+        <source>Start update firmware.</source>
+        <translation>开始更新固件。</translation>
+    </message>
+    <message>
+        <source>Upgrade firmware failed!</source>
+        <translation>固件升级失败！</translation>
+    </message>
+    <message>
+        <source>Write Firmware success...bank:</source>
+        <translation>固件写入成功...存储块：</translation>
+    </message>
+    <message>
+        <source>Write Firmware Error...bank:</source>
+        <translation>固件写入错误...存储块：</translation>
+    </message>
+    <message>
+        <source>Update firmware successful.</source>
+        <translation>固件更新成功。</translation>
+    </message>
+</context>
+</TS>

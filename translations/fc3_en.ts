@@ -1,0 +1,590 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="en_US">
+<context>
+    <name>FamicomThread</name>
+    <message>
+        <source>Can not open FC Dumper.</source>
+        <translation>Can not open FC Dumper.</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>Initialize device error.</translation>
+    </message>
+    <message>
+        <source>Load file failed.</source>
+        <translation>Load file failed.</translation>
+    </message>
+    <message>
+        <source>Unknow operate.</source>
+        <translation>Unknow operate.</translation>
+    </message>
+    <message>
+        <source>Alloc memory failed.</source>
+        <translation>Alloc memory failed.</translation>
+    </message>
+    <message>
+        <source>The ROM file is shorter than its header says: %1 bytes of PRG and %2 bytes of CHR declared, %3 bytes held.</source>
+        <translation>The ROM file is shorter than its header says: %1 bytes of PRG and %2 bytes of CHR declared, %3 bytes held.</translation>
+    </message>
+    <message>
+        <source>Can not read the link key from the dumper.</source>
+        <translation>Can not read the link key from the dumper.</translation>
+    </message>
+    <message>
+        <source>PRG data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>PRG data incomplete: the script read %1 of %2 bytes.</translation>
+    </message>
+    <message>
+        <source>CHR data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>CHR data incomplete: the script read %1 of %2 bytes.</translation>
+    </message>
+    <message>
+        <source>PRG CRC: 0x</source>
+        <translation>PRG CRC: 0x</translation>
+    </message>
+    <message>
+        <source>CHR CRC: 0x</source>
+        <translation>CHR CRC: 0x</translation>
+    </message>
+    <message>
+        <source>Save file error.</source>
+        <translation>Save file error.</translation>
+    </message>
+    <message>
+        <source>Save data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>Save data incomplete: the script read %1 of %2 bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateTab</name>
+    <message>
+        <source>Update Firmware</source>
+        <translation>Update Firmware</translation>
+    </message>
+    <message>
+        <source>Press &quot;Update Firmware&quot; to update firmware.</source>
+        <translation>Press &quot;Update Firmware&quot; to update firmware.</translation>
+    </message>
+    <message>
+        <source>Starting update firmware , pelase wait...</source>
+        <translation>Starting update firmware , pelase wait...</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;Operation failure.</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;Success!</translation>
+    </message>
+</context>
+<context>
+    <name>MainTab</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>Dump</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>Read RAM</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>FLASH</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>Write RAM</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>Show cartridge information!</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>Dump ROM from cartridge!</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>Read SRAM from cartridge!</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>Flash ROM to a writeable cartridge!</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>Write SRAM to cartridge!</translation>
+    </message>
+    <message>
+        <source>Orvek Driver Series for FC/NES 3.0 started.</source>
+        <translation>Orvek Driver Series for FC/NES 3.0 started.</translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>Read ROM to...</translation>
+    </message>
+    <message>
+        <source>FC/NES Rom (*.nes)</source>
+        <translation>FC/NES Rom (*.nes)</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>Read SRAM to...</translation>
+    </message>
+    <message>
+        <source>FC/NES Save (*.sav)</source>
+        <translation>FC/NES Save (*.sav)</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>Get ROM File.</translation>
+    </message>
+    <message>
+        <source>FC/NES ROM Files (*.nes)</source>
+        <translation>FC/NES ROM Files (*.nes)</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>Get Save File.</translation>
+    </message>
+    <message>
+        <source>FC/NES Save Files (*.sav)</source>
+        <translation>FC/NES Save Files (*.sav)</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;Operation failure.</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;Success!</translation>
+    </message>
+    <message>
+        <source>/mapper/</source>
+        <translation>/mapper/</translation>
+    </message>
+    <message>
+        <source>.nut</source>
+        <translation>.nut</translation>
+    </message>
+    <message>
+        <source>Not exists script file :</source>
+        <translation>Not exists script file :</translation>
+    </message>
+    <message>
+        <source>Can not open FC Dumper.</source>
+        <translation>Can not open FC Dumper.</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>Initialize device error.</translation>
+    </message>
+    <message>
+        <source>Please set ram size.</source>
+        <translation>Please set ram size.</translation>
+    </message>
+    <message>
+        <source>ROM file length error.</source>
+        <translation>ROM file length error.</translation>
+    </message>
+    <message>
+        <source>ROM File format not suppor.</source>
+        <translation>ROM File format not suppor.</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>Reading data from ROM to file:</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>Writing rom to cartridge from file:</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>Reading save to file:</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>Writing save to cartridge from file:</translation>
+    </message>
+    <message>
+        <source>The dumper is busy, try again when the running operation has ended.</source>
+        <translation>The dumper is busy, try again when the running operation has ended.</translation>
+    </message>
+    <message>
+        <source>--Device information--</source>
+        <translation>--Device information--</translation>
+    </message>
+    <message>
+        <source>Driver label: </source>
+        <translation>Driver label: </translation>
+    </message>
+    <message>
+        <source>Device firmware: </source>
+        <translation>Device firmware: </translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+</source>
+        <translation><byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Read cartridge error.</source>
+        <translation>Read cartridge error.</translation>
+    </message>
+    <message>
+        <source>The cassette is unstable, try to re-plug.</source>
+        <translation>The cassette is unstable, try to re-plug.</translation>
+    </message>
+    <message>
+        <source>Find black Cartridge.</source>
+        <translation>Find black Cartridge.</translation>
+    </message>
+    <message>
+        <source>Also maybe it&apos;s broken or not insert a cartrigde.</source>
+        <translation>Also maybe it&apos;s broken or not insert a cartrigde.</translation>
+    </message>
+    <message>
+        <source>Cartridge information is not in built-in database.</source>
+        <translation>Cartridge information is not in built-in database.</translation>
+    </message>
+    <message>
+        <source>Try manual-setting and dump.</source>
+        <translation>Try manual-setting and dump.</translation>
+    </message>
+    <message>
+        <source>Debug information: </source>
+        <translation>Debug information: </translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Cartridge information--</source>
+        <translation><byte value="xd"/>
+--Cartridge information--</translation>
+    </message>
+    <message>
+        <source>Title: </source>
+        <translation>Title: </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>Description: </translation>
+    </message>
+    <message>
+        <source>Publisher: </source>
+        <translation>Publisher: </translation>
+    </message>
+    <message>
+        <source>Year: </source>
+        <translation>Year: </translation>
+    </message>
+    <message>
+        <source>PRG Size: </source>
+        <translation>PRG Size: </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>CHR Size: </source>
+        <translation>CHR Size: </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>dump core script error
+</source>
+        <translation>dump core script error
+</translation>
+    </message>
+    <message>
+        <source>Start dump PRG...</source>
+        <translation>Start dump PRG...</translation>
+    </message>
+    <message>
+        <source>Dump PRG finish.</source>
+        <translation>Dump PRG finish.</translation>
+    </message>
+    <message>
+        <source>Start dump CHR...</source>
+        <translation>Start dump CHR...</translation>
+    </message>
+    <message>
+        <source>Dump CHR finish.</source>
+        <translation>Dump CHR finish.</translation>
+    </message>
+    <message>
+        <source>Start erase PRG...</source>
+        <translation>Start erase PRG...</translation>
+    </message>
+    <message>
+        <source>Erase PRG finish.</source>
+        <translation>Erase PRG finish.</translation>
+    </message>
+    <message>
+        <source>Start erase CHR...</source>
+        <translation>Start erase CHR...</translation>
+    </message>
+    <message>
+        <source>Erase CHR finish.</source>
+        <translation>Erase CHR finish.</translation>
+    </message>
+    <message>
+        <source>Start flash PRG...</source>
+        <translation>Start flash PRG...</translation>
+    </message>
+    <message>
+        <source>Flash PRG finish.</source>
+        <translation>Flash PRG finish.</translation>
+    </message>
+    <message>
+        <source>Start flash CHR...</source>
+        <translation>Start flash CHR...</translation>
+    </message>
+    <message>
+        <source>Flash CHR finish.</source>
+        <translation>Flash CHR finish.</translation>
+    </message>
+    <message>
+        <source>Start read SRAM...</source>
+        <translation>Start read SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM read finish.</source>
+        <translation>SRAM read finish.</translation>
+    </message>
+    <message>
+        <source>Start write SRAM...</source>
+        <translation>Start write SRAM...</translation>
+    </message>
+    <message>
+        <source>SRAM write finish.</source>
+        <translation>SRAM write finish.</translation>
+    </message>
+    <message>
+        <source>Script function %1 failed.</source>
+        <translation>Script function %1 failed.</translation>
+    </message>
+    <message>
+        <source>Script function %1 is not defined.</source>
+        <translation>Script function %1 is not defined.</translation>
+    </message>
+    <message>
+        <source>The dumper did not complete a transfer: %1</source>
+        <translation>The dumper did not complete a transfer: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>MMC TYPE:</source>
+        <translation>MMC TYPE:</translation>
+    </message>
+    <message>
+        <source>MIR TYPE:</source>
+        <translation>MIR TYPE:</translation>
+    </message>
+    <message>
+        <source>PRG SIZE:</source>
+        <translation>PRG SIZE:</translation>
+    </message>
+    <message>
+        <source>CHR SIZE:</source>
+        <translation>CHR SIZE:</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAM SIZE:</translation>
+    </message>
+    <message>
+        <source>Enable old NES adapter support</source>
+        <translation>Enable old NES adapter support</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Orvek Cartridge Driver/Dumper</source>
+        <translation>Orvek Cartridge Driver/Dumper</translation>
+    </message>
+    <message>
+        <source>* Squirrel 3.1 stable
+    Copyright (c) 2003-2016 Alberto Demichelis
+
+</source>
+        <translation>* Squirrel 3.1 stable
+    Copyright (c) 2003-2016 Alberto Demichelis
+
+</translation>
+    </message>
+    <message>
+        <source>* Qt </source>
+        <translation>* Qt </translation>
+    </message>
+    <message>
+        <source>
+    Copyright (C) The Qt Company Ltd. and other contributors</source>
+        <translation>
+    Copyright (C) The Qt Company Ltd. and other contributors</translation>
+    </message>
+    <message>
+        <source>FC Cartridge Dumper</source>
+        <translation>FC Cartridge Dumper</translation>
+    </message>
+    <message>
+        <source>Orvek Driver Series for FC/NES 3.0
+Free software, provided as is, without any warranty.</source>
+        <translation>Orvek Driver Series for FC/NES 3.0
+Free software, provided as is, without any warranty.</translation>
+    </message>
+    <message>
+        <source>Web site: </source>
+        <translation>Web site: </translation>
+    </message>
+    <message>
+        <source>Email: </source>
+        <translation>Email: </translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
+- make game backups from owned cartridges and play them on PC,
+- transfer game saves between cartridge and PC,
+- test written by yourself games directly on console 
+  (rewritable cartridge required).
+</source>
+        <translation>This program and device, called set, enables to:
+- make game backups from owned cartridges and play them on PC,
+- transfer game saves between cartridge and PC,
+- test written by yourself games directly on console 
+  (rewritable cartridge required).
+</translation>
+    </message>
+</context>
+<context>
+    <name>TabDialog</name>
+    <message>
+        <source>RA Zavizo 3.0 build - </source>
+        <translation>RA Zavizo 3.0 build - </translation>
+    </message>
+    <message>
+        <source>FC</source>
+        <translation>FC</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</source>
+        <translation>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</translation>
+    </message>
+    <message>
+        <source>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</source>
+        <translation>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateThread</name>
+    <message>
+        <source>This build carries no firmware package.</source>
+        <translation>This build carries no firmware package.</translation>
+    </message>
+    <message>
+        <source>Can not found RA Zavizo.</source>
+        <translation>Can not found RA Zavizo.</translation>
+    </message>
+    <message>
+        <source>--Device information--</source>
+        <translation>--Device information--</translation>
+    </message>
+    <message>
+        <source>Driver label: </source>
+        <translation>Driver label: </translation>
+    </message>
+    <message>
+        <source>Device firmware: </source>
+        <translation>Device firmware: </translation>
+    </message>
+    <message>
+        <source>Not support this device.</source>
+        <translation>Not support this device.</translation>
+    </message>
+    <message>
+        <source>Not need update firmware.</source>
+        <translation>Not need update firmware.</translation>
+    </message>
+    <message>
+        <source>Firmware is the last one.</source>
+        <translation>Firmware is the last one.</translation>
+    </message>
+    <message>
+        <source>Reinsert the USB data cable and enter the normal mode.</source>
+        <translation>Reinsert the USB data cable and enter the normal mode.</translation>
+    </message>
+    <message>
+        <source>Please hold bootloader button on the dumper.</source>
+        <translation>Please hold bootloader button on the dumper.</translation>
+    </message>
+    <message>
+        <source>Then reinsert the USB data cable.</source>
+        <translation>Then reinsert the USB data cable.</translation>
+    </message>
+    <message>
+        <source>When reboot device finished,please update again.</source>
+        <translation>When reboot device finished,please update again.</translation>
+    </message>
+    <message>
+        <source>Auto reboot device , please wait...</source>
+        <translation>Auto reboot device , please wait...</translation>
+    </message>
+    <message>
+        <source>Reboot success. please update again.</source>
+        <translation>Reboot success. please update again.</translation>
+    </message>
+    <message>
+        <source>Start update firmware.</source>
+        <translation>Start update firmware.</translation>
+    </message>
+    <message>
+        <source>Upgrade firmware failed!</source>
+        <translation>Upgrade firmware failed!</translation>
+    </message>
+    <message>
+        <source>Write Firmware success...bank:</source>
+        <translation>Write Firmware success...bank:</translation>
+    </message>
+    <message>
+        <source>Write Firmware Error...bank:</source>
+        <translation>Write Firmware Error...bank:</translation>
+    </message>
+    <message>
+        <source>Update firmware successful.</source>
+        <translation>Update firmware successful.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,590 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en_US">
+<context>
+    <name>FamicomThread</name>
+    <message>
+        <source>Can not open FC Dumper.</source>
+        <translation>FCダンパーを開けません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Load file failed.</source>
+        <translation>ファイルを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Unknow operate.</source>
+        <translation>不明な操作です。</translation>
+    </message>
+    <message>
+        <source>Alloc memory failed.</source>
+        <translation>メモリを確保できませんでした。</translation>
+    </message>
+    <message>
+        <source>The ROM file is shorter than its header says: %1 bytes of PRG and %2 bytes of CHR declared, %3 bytes held.</source>
+        <translation>ROMファイルがヘッダーの記載より短いです。PRG %1 バイトと CHR %2 バイトと記載されていますが、実際は %3 バイトしかありません。</translation>
+    </message>
+    <message>
+        <source>Can not read the link key from the dumper.</source>
+        <translation>ダンパーからリンクキーを読み取れません。</translation>
+    </message>
+    <message>
+        <source>PRG data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>PRGデータが不完全です。スクリプトは %2 バイト中 %1 バイトしか読み取っていません。</translation>
+    </message>
+    <message>
+        <source>CHR data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>CHRデータが不完全です。スクリプトは %2 バイト中 %1 バイトしか読み取っていません。</translation>
+    </message>
+    <message>
+        <source>PRG CRC: 0x</source>
+        <translation>PRG CRC: 0x</translation>
+    </message>
+    <message>
+        <source>CHR CRC: 0x</source>
+        <translation>CHR CRC: 0x</translation>
+    </message>
+    <message>
+        <source>Save file error.</source>
+        <translation>ファイルを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Save data incomplete: the script read %1 of %2 bytes.</source>
+        <translation>セーブデータが不完全です。スクリプトは %2 バイト中 %1 バイトしか読み取っていません。</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateTab</name>
+    <message>
+        <source>Update Firmware</source>
+        <translation>ファームウェア更新</translation>
+    </message>
+    <message>
+        <source>Press &quot;Update Firmware&quot; to update firmware.</source>
+        <translation>「ファームウェア更新」を押すとファームウェアを更新します。</translation>
+    </message>
+    <message>
+        <source>Starting update firmware , pelase wait...</source>
+        <translation>ファームウェアの更新を開始します。しばらくお待ちください...</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作に失敗しました。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功しました！</translation>
+    </message>
+</context>
+<context>
+    <name>MainTab</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>ダンプ</translation>
+    </message>
+    <message>
+        <source>Read RAM</source>
+        <translation>RAM読込</translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation>書き込み</translation>
+    </message>
+    <message>
+        <source>Write RAM</source>
+        <translation>RAM書込</translation>
+    </message>
+    <message>
+        <source>Show cartridge information!</source>
+        <translation>カートリッジの情報を表示します！</translation>
+    </message>
+    <message>
+        <source>Dump ROM from cartridge!</source>
+        <translation>カートリッジからROMをダンプします！</translation>
+    </message>
+    <message>
+        <source>Read SRAM from cartridge!</source>
+        <translation>カートリッジからSRAMを読み込みます！</translation>
+    </message>
+    <message>
+        <source>Flash ROM to a writeable cartridge!</source>
+        <translation>書き換え可能なカートリッジにROMを書き込みます！</translation>
+    </message>
+    <message>
+        <source>Write SRAM to cartridge!</source>
+        <translation>カートリッジにSRAMを書き込みます！</translation>
+    </message>
+    <message>
+        <source>Orvek Driver Series for FC/NES 3.0 started.</source>
+        <translation>Orvek Driver Series for FC/NES 3.0 を起動しました。</translation>
+    </message>
+    <message>
+        <source>Read ROM to...</source>
+        <translation>ROMの保存先...</translation>
+    </message>
+    <message>
+        <source>FC/NES Rom (*.nes)</source>
+        <translation>FC/NES ROM (*.nes)</translation>
+    </message>
+    <message>
+        <source>Read SRAM to...</source>
+        <translation>SRAMの保存先...</translation>
+    </message>
+    <message>
+        <source>FC/NES Save (*.sav)</source>
+        <translation>FC/NES セーブ (*.sav)</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>ROMファイルを選択</translation>
+    </message>
+    <message>
+        <source>FC/NES ROM Files (*.nes)</source>
+        <translation>FC/NES ROMファイル (*.nes)</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>セーブファイルを選択</translation>
+    </message>
+    <message>
+        <source>FC/NES Save Files (*.sav)</source>
+        <translation>FC/NES セーブファイル (*.sav)</translation>
+    </message>
+    <message>
+        <source>&gt;Operation failure.</source>
+        <translation>&gt;操作に失敗しました。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功しました！</translation>
+    </message>
+    <message>
+        <source>/mapper/</source>
+        <translation>/mapper/</translation>
+    </message>
+    <message>
+        <source>.nut</source>
+        <translation>.nut</translation>
+    </message>
+    <message>
+        <source>Not exists script file :</source>
+        <translation>スクリプトファイルがありません:</translation>
+    </message>
+    <message>
+        <source>Can not open FC Dumper.</source>
+        <translation>FCダンパーを開けません。</translation>
+    </message>
+    <message>
+        <source>Initialize device error.</source>
+        <translation>デバイスの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Please set ram size.</source>
+        <translation>RAMサイズを設定してください。</translation>
+    </message>
+    <message>
+        <source>ROM file length error.</source>
+        <translation>ROMファイルの長さが正しくありません。</translation>
+    </message>
+    <message>
+        <source>ROM File format not suppor.</source>
+        <translation>このROMファイル形式には対応していません。</translation>
+    </message>
+    <message>
+        <source>Reading data from ROM to file:</source>
+        <translation>ROMからファイルへ読み込み中:</translation>
+    </message>
+    <message>
+        <source>Writing rom to cartridge from file:</source>
+        <translation>ファイルからカートリッジへROMを書き込み中:</translation>
+    </message>
+    <message>
+        <source>Reading save to file:</source>
+        <translation>セーブをファイルへ読み込み中:</translation>
+    </message>
+    <message>
+        <source>Writing save to cartridge from file:</source>
+        <translation>ファイルからカートリッジへセーブを書き込み中:</translation>
+    </message>
+    <message>
+        <source>The dumper is busy, try again when the running operation has ended.</source>
+        <translation>ダンパーは使用中です。実行中の操作が終わってからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>--Device information--</source>
+        <translation>--デバイス情報--</translation>
+    </message>
+    <message>
+        <source>Driver label: </source>
+        <translation>ドライブラベル: </translation>
+    </message>
+    <message>
+        <source>Device firmware: </source>
+        <translation>デバイスファームウェア: </translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+</source>
+        <translation><byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Read cartridge error.</source>
+        <translation>カートリッジを読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>The cassette is unstable, try to re-plug.</source>
+        <translation>カートリッジの接触が不安定です。挿し直してください。</translation>
+    </message>
+    <message>
+        <source>Find black Cartridge.</source>
+        <translation>空のカートリッジを検出しました。</translation>
+    </message>
+    <message>
+        <source>Also maybe it&apos;s broken or not insert a cartrigde.</source>
+        <translation>故障しているか、カートリッジが挿入されていない可能性もあります。</translation>
+    </message>
+    <message>
+        <source>Cartridge information is not in built-in database.</source>
+        <translation>内蔵データベースにこのカートリッジの情報がありません。</translation>
+    </message>
+    <message>
+        <source>Try manual-setting and dump.</source>
+        <translation>手動で設定してダンプしてください。</translation>
+    </message>
+    <message>
+        <source>Debug information: </source>
+        <translation>デバッグ情報: </translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+--Cartridge information--</source>
+        <translation><byte value="xd"/>
+--カートリッジ情報--</translation>
+    </message>
+    <message>
+        <source>Title: </source>
+        <translation>タイトル: </translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>説明: </translation>
+    </message>
+    <message>
+        <source>Publisher: </source>
+        <translation>発売元: </translation>
+    </message>
+    <message>
+        <source>Year: </source>
+        <translation>発売日: </translation>
+    </message>
+    <message>
+        <source>PRG Size: </source>
+        <translation>PRGサイズ: </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>CHR Size: </source>
+        <translation>CHRサイズ: </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>dump core script error
+</source>
+        <translation>ダンプ用スクリプトのエラー
+</translation>
+    </message>
+    <message>
+        <source>Start dump PRG...</source>
+        <translation>PRGのダンプを開始...</translation>
+    </message>
+    <message>
+        <source>Dump PRG finish.</source>
+        <translation>PRGのダンプが完了しました。</translation>
+    </message>
+    <message>
+        <source>Start dump CHR...</source>
+        <translation>CHRのダンプを開始...</translation>
+    </message>
+    <message>
+        <source>Dump CHR finish.</source>
+        <translation>CHRのダンプが完了しました。</translation>
+    </message>
+    <message>
+        <source>Start erase PRG...</source>
+        <translation>PRGの消去を開始...</translation>
+    </message>
+    <message>
+        <source>Erase PRG finish.</source>
+        <translation>PRGの消去が完了しました。</translation>
+    </message>
+    <message>
+        <source>Start erase CHR...</source>
+        <translation>CHRの消去を開始...</translation>
+    </message>
+    <message>
+        <source>Erase CHR finish.</source>
+        <translation>CHRの消去が完了しました。</translation>
+    </message>
+    <message>
+        <source>Start flash PRG...</source>
+        <translation>PRGの書き込みを開始...</translation>
+    </message>
+    <message>
+        <source>Flash PRG finish.</source>
+        <translation>PRGの書き込みが完了しました。</translation>
+    </message>
+    <message>
+        <source>Start flash CHR...</source>
+        <translation>CHRの書き込みを開始...</translation>
+    </message>
+    <message>
+        <source>Flash CHR finish.</source>
+        <translation>CHRの書き込みが完了しました。</translation>
+    </message>
+    <message>
+        <source>Start read SRAM...</source>
+        <translation>SRAMの読み込みを開始...</translation>
+    </message>
+    <message>
+        <source>SRAM read finish.</source>
+        <translation>SRAMの読み込みが完了しました。</translation>
+    </message>
+    <message>
+        <source>Start write SRAM...</source>
+        <translation>SRAMの書き込みを開始...</translation>
+    </message>
+    <message>
+        <source>SRAM write finish.</source>
+        <translation>SRAMの書き込みが完了しました。</translation>
+    </message>
+    <message>
+        <source>Script function %1 failed.</source>
+        <translation>スクリプト関数 %1 が失敗しました。</translation>
+    </message>
+    <message>
+        <source>Script function %1 is not defined.</source>
+        <translation>スクリプト関数 %1 が定義されていません。</translation>
+    </message>
+    <message>
+        <source>The dumper did not complete a transfer: %1</source>
+        <translation>ダンパーが転送を完了できませんでした: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>MMC TYPE:</source>
+        <translation>マッパー:</translation>
+    </message>
+    <message>
+        <source>MIR TYPE:</source>
+        <translation>ミラーリング:</translation>
+    </message>
+    <message>
+        <source>PRG SIZE:</source>
+        <translation>PRGサイズ:</translation>
+    </message>
+    <message>
+        <source>CHR SIZE:</source>
+        <translation>CHRサイズ:</translation>
+    </message>
+    <message>
+        <source>RAM SIZE:</source>
+        <translation>RAMサイズ:</translation>
+    </message>
+    <message>
+        <source>Enable old NES adapter support</source>
+        <translation>旧型NESアダプターを使用する</translation>
+    </message>
+</context>
+<context>
+    <name>TabAbout</name>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Orvek Cartridge Driver/Dumper</source>
+        <translation>Orvek カートリッジ ドライバー/ダンパー</translation>
+    </message>
+    <message>
+        <source>* Squirrel 3.1 stable
+    Copyright (c) 2003-2016 Alberto Demichelis
+
+</source>
+        <translation>* Squirrel 3.1 stable
+    Copyright (c) 2003-2016 Alberto Demichelis
+
+</translation>
+    </message>
+    <message>
+        <source>* Qt </source>
+        <translation>* Qt </translation>
+    </message>
+    <message>
+        <source>
+    Copyright (C) The Qt Company Ltd. and other contributors</source>
+        <translation>
+    Copyright (C) The Qt Company Ltd. and other contributors</translation>
+    </message>
+    <message>
+        <source>FC Cartridge Dumper</source>
+        <translation>FC カートリッジダンパー</translation>
+    </message>
+    <message>
+        <source>Orvek Driver Series for FC/NES 3.0
+Free software, provided as is, without any warranty.</source>
+        <translation>Orvek Driver Series for FC/NES 3.0
+フリーソフトウェアです。現状のまま提供され、いかなる保証もありません。</translation>
+    </message>
+    <message>
+        <source>Web site: </source>
+        <translation>Webサイト: </translation>
+    </message>
+    <message>
+        <source>Email: </source>
+        <translation>メール: </translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:
+- make game backups from owned cartridges and play them on PC,
+- transfer game saves between cartridge and PC,
+- test written by yourself games directly on console 
+  (rewritable cartridge required).
+</source>
+        <translation>このプログラムとデバイス（セット）でできること:
+- 所有しているカートリッジからゲームをバックアップし、PCで遊ぶ
+- カートリッジとPCの間でセーブデータを移す
+- 自作ゲームを実機で直接テストする 
+  （書き換え可能なカートリッジが必要です）
+</translation>
+    </message>
+</context>
+<context>
+    <name>TabDialog</name>
+    <message>
+        <source>RA Zavizo 3.0 build - </source>
+        <translation>RA Zavizo 3.0 ビルド - </translation>
+    </message>
+    <message>
+        <source>FC</source>
+        <translation>FC</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</source>
+        <translation>カートリッジへの書き込み中はウィンドウを閉じられません。今閉じるとカートリッジが使えなくなるおそれがあります。操作が終わるまでお待ちください。</translation>
+    </message>
+    <message>
+        <source>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</source>
+        <translation>ファームウェアの更新中はウィンドウを閉じられません。今閉じるとダンパーが使えなくなるおそれがあります。更新が終わるまでお待ちください。</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateThread</name>
+    <message>
+        <source>This build carries no firmware package.</source>
+        <translation>このビルドにはファームウェアパッケージが含まれていません。</translation>
+    </message>
+    <message>
+        <source>Can not found RA Zavizo.</source>
+        <translation>RA Zavizo が見つかりません。</translation>
+    </message>
+    <message>
+        <source>--Device information--</source>
+        <translation>--デバイス情報--</translation>
+    </message>
+    <message>
+        <source>Driver label: </source>
+        <translation>ドライブラベル: </translation>
+    </message>
+    <message>
+        <source>Device firmware: </source>
+        <translation>デバイスファームウェア: </translation>
+    </message>
+    <message>
+        <source>Not support this device.</source>
+        <translation>このデバイスには対応していません。</translation>
+    </message>
+    <message>
+        <source>Not need update firmware.</source>
+        <translation>ファームウェアを更新する必要はありません。</translation>
+    </message>
+    <message>
+        <source>Firmware is the last one.</source>
+        <translation>ファームウェアは最新です。</translation>
+    </message>
+    <message>
+        <source>Reinsert the USB data cable and enter the normal mode.</source>
+        <translation>USBケーブルを挿し直して通常モードに戻してください。</translation>
+    </message>
+    <message>
+        <source>Please hold bootloader button on the dumper.</source>
+        <translation>ダンパーのブートローダーボタンを押したままにしてください。</translation>
+    </message>
+    <message>
+        <source>Then reinsert the USB data cable.</source>
+        <translation>そのままUSBケーブルを挿し直してください。</translation>
+    </message>
+    <message>
+        <source>When reboot device finished,please update again.</source>
+        <translation>デバイスの再起動が終わったら、もう一度更新してください。</translation>
+    </message>
+    <message>
+        <source>Auto reboot device , please wait...</source>
+        <translation>デバイスを自動で再起動します。しばらくお待ちください...</translation>
+    </message>
+    <message>
+        <source>Reboot success. please update again.</source>
+        <translation>再起動しました。もう一度更新してください。</translation>
+    </message>
+    <message>
+        <source>Start update firmware.</source>
+        <translation>ファームウェアの更新を開始します。</translation>
+    </message>
+    <message>
+        <source>Upgrade firmware failed!</source>
+        <translation>ファームウェアの更新に失敗しました！</translation>
+    </message>
+    <message>
+        <source>Write Firmware success...bank:</source>
+        <translation>ファームウェア書き込み成功...バンク:</translation>
+    </message>
+    <message>
+        <source>Write Firmware Error...bank:</source>
+        <translation>ファームウェア書き込みエラー...バンク:</translation>
+    </message>
+    <message>
+        <source>Update firmware successful.</source>
+        <translation>ファームウェアの更新に成功しました。</translation>
+    </message>
+</context>
+</TS>
