@@ -156,7 +156,8 @@ bool FirmwareUpdater::bootloaderIsKnown() {
 bool FirmwareUpdater::lastBanksMatch() {
     bool match = true;
     for (int j : kLastBanks) {
-        match = match && readBankCrc(applicationBank(j)) == package_->bankCrcs[j];
+        const uint16_t crc = readBankCrc(applicationBank(j));
+        match = match && crc == package_->bankCrcs[j];
     }
     return match;
 }

@@ -1,0 +1,136 @@
+// The Update tab on a real event loop: the worker's lines arrive in order after
+// the tab's own, the run ends with its status line and separator, and the button
+// and busy state follow the run.
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "device/DumperLink.h"
+#include "emulator/EmulatedDumper.h"
+#include "emulator/EmulatedVolumeLayer.h"
+#include "firmware/FirmwarePackage.h"
+#include "firmware/FirmwareUpdateTab.h"
+#include "shell/Console.h"
+
+namespace {
+
+// The console's paragraphs; the separator shows as "<hr>".
+QStringList paragraphs(const Console* console) {
+    QStringList lines;
+    for (QTextBlock b = console->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            lines << "<hr>";
+        } else {
+            lines << b.text();
+        }
+    }
+    return lines;
+}
+
+// What a console shows after these lines and a closing separator, to compare
+// with without depending on how the separator is laid out.
+QStringList shownAfter(const QStringList& lines) {
+    Console console;
+    for (const QString& line : lines) {
+        console.appendLine(line);
+    }
+    console.appendSeparator();
+    return paragraphs(&console);
+}
+
+}  // namespace
+
+class FirmwareUpdateTabTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        resetDumperState();
+        platform::setVolumeLayer(&layer_);
+    }
+    void cleanup() {
+        platform::setVolumeLayer(nullptr);
+        layer_.detach('E');
+    }
+
+    void startsIdle() {
+        FirmwareUpdateTab tab;
+        auto* button = tab.findChild<QPushButton*>();
+        QVERIFY(button);
+        QCOMPARE(button->text(), QString("Update Firmware"));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!tab.isBusy());
+        QCOMPARE(paragraphs(tab.findChild<Console*>()),
+                 QStringList{"Press \"Update Firmware\" to update firmware."});
+    }
+
+    void noDumperFailsAndReenablesTheButton() {
+        FirmwareUpdateTab tab;
+        auto* button = tab.findChild<QPushButton*>();
+        auto* bar = tab.findChild<QProgressBar*>();
+        QSignalSpy busy(&tab, &FirmwareUpdateTab::busyChanged);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(tab.isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+        QVERIFY(!tab.isBusy());
+        const QStringList expected = {"Press \"Update Firmware\" to update firmware.",
+                                      "Starting update firmware , pelase wait...",
+                                      builtInFirmwarePackage()
+                                          ? "Can not found RA Zavizo."
+                                          : "This build carries no firmware package.",
+                                      ">Operation failure."};
+        QCOMPARE(paragraphs(tab.findChild<Console*>()), shownAfter(expected));
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(busy.at(0).at(0).toBool(), true);
+        QCOMPARE(busy.at(1).at(0).toBool(), false);
+        QCOMPARE(bar->maximum(), 1);
+        QCOMPARE(bar->value(), 0);
+    }
+
+    // The one run on real time: the fixed waits and the worker's thread as shipped.
+    void updatesADumperInItsBootloader() {
+        if (!builtInFirmwarePackage()) {
+            QSKIP("this build carries no firmware package");
+        }
+        emu::EmulatorOptions options;
+        options.firmwareVersion = 300;
+        options.bootMode = emu::BootMode::BootloaderV2;
+        emu::EmulatedDumper dumper;
+        std::string error;
+        QVERIFY2(dumper.start(options, &error), error.c_str());
+        layer_.attach('E', &dumper);
+
+        FirmwareUpdateTab tab;
+        auto* button = tab.findChild<QPushButton*>();
+        auto* bar = tab.findChild<QProgressBar*>();
+        int highestStep = 0;
+        connect(bar, &QProgressBar::valueChanged, [&](int value) {
+            if (bar->maximum() == 21) {
+                highestStep = qMax(highestStep, value);
+            }
+        });
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 30000);
+        QVERIFY(timer.elapsed() >= 3100);
+        QCOMPARE(highestStep, 20);
+        const QStringList lines = paragraphs(tab.findChild<Console*>());
+        const QStringList end = shownAfter({"Update firmware successful.", ">Success!"});
+        QCOMPARE(lines.mid(lines.size() - end.size()), end);
+        QVERIFY(findDumper('E'));
+        QCOMPARE(QString(reinterpret_cast<const char*>(dumperState().deviceIdentity)),
+                 QString("NES_PCB02_FW305"));
+        layer_.detach('E');
+    }
+
+private:
+    emu::EmulatedVolumeLayer layer_;
+};
+
+QTEST_MAIN(FirmwareUpdateTabTest)
+#include "FirmwareUpdateTabTest.moc"

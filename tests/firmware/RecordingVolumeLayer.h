@@ -1,0 +1,96 @@
+// A volume layer in front of the emulated one: it records every system command
+// the host writes (and, through the test's sleep hook, every wait) in one
+// timeline, and can make the dumper report another identity.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/CommandFrame.h"
+#include "device/DumperLink.h"
+#include "device/platform/VolumeLayer.h"
+
+class RecordingVolumeLayer : public platform::VolumeLayer {
+public:
+    explicit RecordingVolumeLayer(platform::VolumeLayer& inner) : inner_(inner) {}
+
+    // One line per command-file write ("erase 0x08004000", "write 0x08004000",
+    // "boot 0x544F4F42") or wait ("sleep 100"; consecutive waits add up).
+    std::vector<std::string> timeline;
+    // When not empty, the identity the dumper reports instead of its own.
+    std::string identityOverride;
+
+    void recordSleep(int ms) {
+        if (!timeline.empty() && timeline.back().rfind("sleep ", 0) == 0) {
+            ms += std::stoi(timeline.back().substr(6));
+            timeline.pop_back();
+        }
+        timeline.push_back("sleep " + std::to_string(ms));
+    }
+
+    uint32_t driveMask() override { return inner_.driveMask(); }
+    bool isRemovable(char letter) override { return inner_.isRemovable(letter); }
+    bool volumeLabel(char letter, std::string* label) override {
+        return inner_.volumeLabel(letter, label);
+    }
+    std::string rootPath(char letter) override { return inner_.rootPath(letter); }
+    std::string filePath(char letter, const char* fileName) override {
+        return inner_.filePath(letter, fileName);
+    }
+    platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                                    uint32_t length, uint32_t* delivered) override {
+        const platform::IoStatus status =
+            inner_.readUncached(path, offset, buffer, length, delivered);
+        if (status == platform::IoStatus::Ok && !identityOverride.empty() &&
+            endsWith(path, kIdentityFileName) && offset == kIdentityOffset &&
+            *delivered >= kIdentityLength) {
+            std::memset(buffer, 0, kIdentityLength);
+            std::memcpy(buffer, identityOverride.data(),
+                        std::min<size_t>(identityOverride.size(), kIdentityLength));
+        }
+        return status;
+    }
+    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                                      uint32_t* written) override {
+        if (endsWith(path, kCommandFileName) && length >= frame::kSize &&
+            data[1] == frame::kSystemClass) {
+            timeline.push_back(describe(data));
+        }
+        return inner_.writeReplacing(path, data, length, written);
+    }
+
+private:
+    static bool endsWith(const std::string& text, const char* tail) {
+        const size_t n = std::strlen(tail);
+        return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+    }
+    static std::string describe(const uint8_t* f) {
+        char parameter[16];
+        std::snprintf(parameter, sizeof parameter, " 0x%08X",
+                      frame::getLe32(f + frame::kParameterOffset));
+        switch (f[2]) {
+            case frame::kReadLinkKey:
+                return "linkkey";
+            case frame::kBeginUpdate:
+                return "begin";
+            case frame::kRestartDevice:
+                return "restart";
+            case frame::kSetBootTarget:
+                return std::string("boot") + parameter;
+            case frame::kEraseBank:
+                return std::string("erase") + parameter;
+            case frame::kReadBankCrc:
+                return std::string("crc") + parameter;
+            case frame::kWriteBank:
+                return std::string("write") + parameter;
+            default:
+                return "opcode " + std::to_string(f[2]);
+        }
+    }
+
+    platform::VolumeLayer& inner_;
+};
