@@ -61,8 +61,9 @@ bool FamicomThread::runOperation() {
             chrPos = kInesHeaderSize + prgSize;
             prgEnd = chrPos;
             chrEnd = chrPos + chrSize;
-            if (prgSize < 0 || chrSize < 0 ||
-                !allocate(static_cast<int64_t>(kInesHeaderSize) + prgSize + chrSize)) {
+            if (!allocate(prgSize < 0 || chrSize < 0
+                              ? -1
+                              : static_cast<int64_t>(kInesHeaderSize) + prgSize + chrSize)) {
                 return false;
             }
             break;
@@ -75,7 +76,7 @@ bool FamicomThread::runOperation() {
         case 3:
             prgSize = ramSize;
             prgEnd = ramSize;
-            if (ramSize < 0 || !allocate(ramSize)) {
+            if (!allocate(ramSize)) {
                 return false;
             }
             if (operation == 3 &&
