@@ -289,8 +289,10 @@ EmulatedDumper::Result EmulatedDumper::read(const std::string& file, uint32_t of
         std::copy_n(commandFile_.begin() + offset, count, buffer);
     }
     *delivered = count;
-    log(Transaction::Read, file, offset, length,
-        "read " + std::to_string(count) + (text.empty() ? "" : ": " + text));
+    if (count < length) {
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " bytes delivered";
+    }
+    log(Transaction::Read, file, offset, length, text.empty() ? "plain data" : text);
     return Result::Ok;
 }
 

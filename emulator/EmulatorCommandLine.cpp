@@ -1,0 +1,337 @@
+#include "emulator/EmulatorCommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+namespace emu {
+
+namespace {
+
+bool parseInt(const std::string& text, long long low, long long high, long long* value) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) {
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool parseLinkKey(const std::string& text, uint8_t key[8]) {
+    if (text.size() != 16) {
+        return false;
+    }
+    for (int i = 0; i < 8; ++i) {
+        const std::string pair = text.substr(2 * i, 2);
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(pair.c_str(), &end, 16);
+        if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(pair[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(pair[1]))) {
+            return false;
+        }
+        key[i] = static_cast<uint8_t>(v);
+    }
+    return true;
+}
+
+std::string absolute(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.string();
+}
+
+// Walks the arguments: options with their values, and the positional ones.
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+    bool done() const { return at_ >= args_.size(); }
+    const std::string& next() { return args_[at_++]; }
+    bool value(const std::string& option, std::string* out, std::string* error) {
+        if (done()) {
+            *error = option + " needs a value";
+            return false;
+        }
+        *out = next();
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    size_t at_ = 0;
+};
+
+bool number(ArgumentReader& reader, const std::string& option, long long low, long long high,
+            long long* value, std::string* error) {
+    std::string text;
+    if (!reader.value(option, &text, error)) {
+        return false;
+    }
+    if (!parseInt(text, low, high, value)) {
+        *error = option + ": '" + text + "' is not a number from " + std::to_string(low) + " to " +
+                 std::to_string(high);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseSize(const std::string& text, uint32_t* bytes) {
+    size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
+        ++digits;
+    }
+    if (digits == 0 || digits > 10) {
+        return false;
+    }
+    const unsigned long long number = std::strtoull(text.substr(0, digits).c_str(), nullptr, 10);
+    const std::string unit = text.substr(digits);
+    unsigned long long factor = 0;
+    if (unit.empty()) {
+        factor = 1;
+    } else if (unit == "K" || unit == "k" || unit == "KiB" || unit == "KB") {
+        factor = 1024;
+    } else if (unit == "M" || unit == "m" || unit == "MiB" || unit == "MB") {
+        factor = 1024 * 1024;
+    } else {
+        return false;
+    }
+    const unsigned long long value = number * factor;
+    if (value > UINT32_MAX) {
+        return false;
+    }
+    *bytes = static_cast<uint32_t>(value);
+    return true;
+}
+
+std::string emulatorUsage() {
+    return R"(fcdumper-emu: an emulated cartridge dumper, mounted as a volume.
+
+Usage:
+  fcdumper-emu mount MOUNTPOINT [options]
+  fcdumper-emu generate --mapper N --prg SIZE --chr SIZE [--battery] [--ram SIZE]
+                        [--mirroring h|v|4] [--seed N] OUT.nes
+  fcdumper-emu firmware-package FILE
+  fcdumper-emu --help
+
+mount: serves the dumper's files (O-DRIVER.DMP, CMD.CMD, DUMP.ROM) at MOUNTPOINT,
+an empty folder, as a filesystem of type fuse.fcdumper-emu whose source is the
+volume label. Detaches unless --foreground; stops (saving the save RAM) on
+SIGINT, SIGTERM or `fusermount3 -u MOUNTPOINT`.
+  --image FILE.nes         the cartridge in the slot (default: an empty slot, the
+                           bus reads 0xFF)
+  --board MAPPER           build this board instead of the header's mapper
+  --flash                  PRG (and CHR ROM, if any) are rewritable NOR flash
+  --save FILE.sav          battery RAM file, loaded at start and written on stop
+                           (default: the image's name with .sav)
+  --label TEXT             volume label (default "RA Zavizo"; spaces allowed)
+  --firmware-version N     application version, reported as NES_PCB02_FW<N>
+                           (default 305; 0 leaves the application area blank)
+  --boot application|bootloader-v2|bootloader-legacy
+                           what runs at start (default application)
+  --unknown-bootloader     the bootloader banks hold a build the firmware package
+                           does not recognise
+  --link-key HEX16         the link key, 16 hex digits (default 3A915C07E428B66D)
+  --trace FILE             log every transaction, one line each
+  --timing                 add USB full-speed latency and throughput (~1 ms per
+                           transaction, ~800 KB/s)
+  --foreground             stay in the foreground
+ Faults, for tests:
+  --unplug-after N         every transaction after the Nth fails, as if unplugged
+  --unstable               reads of CPU $E000-$FFFF differ from read to read
+  --failing-bank J         writes to application bank J (0-19) do not take
+  --fail-link-key          readLinkKey gives no answer (the answer read fails)
+  --erase-never-finishes   a cartridge flash erase stays busy forever
+
+generate: writes a synthetic cartridge image with deterministic contents.
+  --mapper N               the board (mapper number)
+  --prg SIZE, --chr SIZE   sizes in bytes, or with K/M (e.g. 128K); --chr 0: CHR RAM
+  --battery                battery-backed save RAM
+  --ram SIZE               save RAM size (default 8K with --battery)
+  --mirroring h|v|4        nametable mirroring (default v)
+  --seed N                 contents seed (default 1)
+
+firmware-package: writes the reference firmware package (application version 305
+and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg.
+)";
+}
+
+bool parseMountArguments(const std::vector<std::string>& args, MountCommand* command,
+                         std::string* error) {
+    ArgumentReader reader(args);
+    EmulatorOptions& o = command->options;
+    while (!reader.done()) {
+        const std::string arg = reader.next();
+        std::string text;
+        long long n = 0;
+        if (arg == "--image") {
+            if (!reader.value(arg, &o.imagePath, error))
+                return false;
+        } else if (arg == "--board") {
+            if (!number(reader, arg, 0, 4095, &n, error))
+                return false;
+            o.mapperOverride = static_cast<int>(n);
+        } else if (arg == "--flash") {
+            o.flash = true;
+        } else if (arg == "--save") {
+            if (!reader.value(arg, &o.savePath, error))
+                return false;
+        } else if (arg == "--label") {
+            if (!reader.value(arg, &o.label, error))
+                return false;
+            if (o.label.empty()) {
+                *error = "--label: the label cannot be empty";
+                return false;
+            }
+        } else if (arg == "--firmware-version") {
+            if (!number(reader, arg, 0, 9999, &n, error))
+                return false;
+            o.firmwareVersion = static_cast<int>(n);
+        } else if (arg == "--boot") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            if (text == "application") {
+                o.bootMode = BootMode::Application;
+            } else if (text == "bootloader-v2") {
+                o.bootMode = BootMode::BootloaderV2;
+            } else if (text == "bootloader-legacy") {
+                o.bootMode = BootMode::BootloaderLegacy;
+            } else {
+                *error =
+                    "--boot: '" + text + "' is not application, bootloader-v2 or bootloader-legacy";
+                return false;
+            }
+        } else if (arg == "--unknown-bootloader") {
+            o.knownBootloader = false;
+        } else if (arg == "--link-key") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            if (!parseLinkKey(text, o.linkKey)) {
+                *error = "--link-key: '" + text + "' is not 16 hexadecimal digits";
+                return false;
+            }
+        } else if (arg == "--trace") {
+            if (!reader.value(arg, &o.tracePath, error))
+                return false;
+        } else if (arg == "--timing") {
+            o.timing = true;
+        } else if (arg == "--foreground" || arg == "-f") {
+            command->foreground = true;
+        } else if (arg == "--unplug-after") {
+            if (!number(reader, arg, 0, 1LL << 40, &n, error))
+                return false;
+            o.unplugAfter = static_cast<int>(std::min<long long>(n, INT32_MAX));
+        } else if (arg == "--unstable") {
+            o.unstableCartridge = true;
+        } else if (arg == "--failing-bank") {
+            if (!number(reader, arg, 0, 19, &n, error))
+                return false;
+            o.failingBank = static_cast<int>(n);
+        } else if (arg == "--fail-link-key") {
+            o.failLinkKey = true;
+        } else if (arg == "--erase-never-finishes") {
+            o.eraseNeverFinishes = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            *error = "unknown option " + arg;
+            return false;
+        } else if (command->mountPoint.empty()) {
+            command->mountPoint = arg;
+        } else {
+            *error = "unexpected argument '" + arg + "'";
+            return false;
+        }
+    }
+    if (command->mountPoint.empty()) {
+        *error = "mount needs a MOUNTPOINT";
+        return false;
+    }
+    command->mountPoint = absolute(command->mountPoint);
+    o.imagePath = absolute(o.imagePath);
+    o.savePath = absolute(o.savePath);
+    o.tracePath = absolute(o.tracePath);
+    return true;
+}
+
+bool parseGenerateArguments(const std::vector<std::string>& args, GenerateCommand* command,
+                            std::string* error) {
+    ArgumentReader reader(args);
+    CartridgeSpec& spec = command->spec;
+    bool mapper = false, prg = false, chr = false;
+    while (!reader.done()) {
+        const std::string arg = reader.next();
+        std::string text;
+        long long n = 0;
+        if (arg == "--mapper") {
+            if (!number(reader, arg, 0, 4095, &n, error))
+                return false;
+            spec.mapper = static_cast<int>(n);
+            mapper = true;
+        } else if (arg == "--prg" || arg == "--chr" || arg == "--ram") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            uint32_t bytes = 0;
+            if (!parseSize(text, &bytes)) {
+                *error = arg + ": '" + text + "' is not a size (bytes, or with K or M)";
+                return false;
+            }
+            if (arg == "--prg") {
+                spec.prgSize = bytes;
+                prg = true;
+            } else if (arg == "--chr") {
+                spec.chrSize = bytes;
+                chr = true;
+            } else {
+                spec.saveRamSize = bytes;
+            }
+        } else if (arg == "--battery") {
+            spec.battery = true;
+        } else if (arg == "--mirroring") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            if (text == "h") {
+                spec.mirroring = Mirroring::Horizontal;
+            } else if (text == "v") {
+                spec.mirroring = Mirroring::Vertical;
+            } else if (text == "4") {
+                spec.mirroring = Mirroring::FourScreen;
+            } else {
+                *error = "--mirroring: '" + text + "' is not h, v or 4";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            if (!number(reader, arg, 0, UINT32_MAX, &n, error))
+                return false;
+            spec.seed = static_cast<uint32_t>(n);
+        } else if (!arg.empty() && arg[0] == '-') {
+            *error = "unknown option " + arg;
+            return false;
+        } else if (command->output.empty()) {
+            command->output = arg;
+        } else {
+            *error = "unexpected argument '" + arg + "'";
+            return false;
+        }
+    }
+    if (!mapper || !prg || !chr) {
+        *error = "generate needs --mapper, --prg and --chr";
+        return false;
+    }
+    if (command->output.empty()) {
+        *error = "generate needs the OUT.nes file name";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace emu
