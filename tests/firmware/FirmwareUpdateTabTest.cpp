@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QtTest>
 
 #include "device/DumperLink.h"
@@ -89,6 +90,26 @@ private slots:
         QCOMPARE(busy.at(1).at(0).toBool(), false);
         QCOMPARE(bar->maximum(), 1);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // The tab's texts and the worker's come from their own translation contexts.
+    void translatesTheTabAndTheWorker() {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(FC_BIN_DIR "/fc3_jpn.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const QString starting = FirmwareUpdateTab::tr("Starting update firmware , pelase wait...");
+        const QString notFound = QCoreApplication::translate(
+            "UpdateThread", builtInFirmwarePackage() ? "Can not found RA Zavizo."
+                                                     : "This build carries no firmware package.");
+        QVERIFY(starting != "Starting update firmware , pelase wait...");
+        QVERIFY(!notFound.startsWith("Can not found"));
+        FirmwareUpdateTab tab;
+        QTest::mouseClick(tab.findChild<QPushButton*>(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.isBusy(), 10000);
+        QCoreApplication::removeTranslator(&translator);
+        const QStringList lines = paragraphs(tab.findChild<Console*>());
+        QVERIFY(lines.indexOf(starting) >= 0);
+        QCOMPARE(lines.indexOf(notFound), lines.indexOf(starting) + 1);
     }
 
     // The one run on real time: the fixed waits and the worker's thread as shipped.
