@@ -1,7 +1,9 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "cli/DbEntryCommand.h"
 #include "cli/DevicesCommand.h"
+#include "cli/InfoCommand.h"
 #include "cli/UpdateFirmwareCommand.h"
 
 // One row per subcommand, in the order --help lists them.
@@ -18,6 +20,23 @@ const std::vector<CliCommand>& cliCommands() {
          "rewrites its firmware bank by bank. A build without a firmware package refuses.\n"
          "Exit status: 0 when the attempt ended normally, 1 on failure, 2 on a usage error.",
          runUpdateFirmwareCommand},
+        {"info", "info [--old-adapter]",
+         "Identifies the cartridge in the dumper as the Info button does: prints the\n"
+         "dumper's label and firmware and what the game database knows of the cartridge,\n"
+         "then the settings it chose as options for a dump (--mapper N --mirroring X\n"
+         "--prg SIZE --chr SIZE --ram SIZE). --old-adapter: the old NES adapter is in use.\n"
+         "Exit status: 0 when the cartridge was identified, 1 otherwise, 2 on a usage error.",
+         runInfoCommand},
+        {"db-entry", "db-entry FILE.nes [--title TEXT]",
+         "Prints the game database row (data/gamedb/GameDatabase.txt) of a ROM image\n"
+         "dumped from a cartridge you own: title (from --title, else ?), mirroring,\n"
+         "battery, PRG and CHR CRC-32 and sizes, tail CRC and mapper. The tail CRC is the\n"
+         "CRC-32 of the 8 KiB the cartridge shows at CPU $E000-$FFFF at power-on, which is\n"
+         "the last 8 KiB of PRG on NROM (0), UxROM (2), CNROM (3), MMC3 (4), UNROM 512\n"
+         "(30), FME-7 (69) and DxROM (206); other boards are refused.\n"
+         "Exit status: 0 when the row was printed, 1 when the file cannot be used, 2 on a\n"
+         "usage error.",
+         runDbEntryCommand},
     };
     return commands;
 }

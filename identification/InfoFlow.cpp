@@ -32,6 +32,11 @@ int ramSizeFor(const char16_t* saveText) {
 }  // namespace
 
 bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings) {
+    return runInfoFlow(oldAdapter, output, settings, builtInGameDatabase());
+}
+
+bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings,
+                 const GameDatabase& database) {
     auto say = [&output](const QString& text) {
         if (output.say) {
             output.say(text);
@@ -87,7 +92,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     }
 
     CartridgeInfo info{};
-    if (lookupCartridge(tailCrc, info) == 0) {
+    if (lookupCartridge(database, tailCrc, info) == 0) {
         if (tailCrc == kBlankTailCrc) {
             say(QCoreApplication::translate("MainTab", "Find black Cartridge."));
             say(QCoreApplication::translate("MainTab",

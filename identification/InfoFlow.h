@@ -8,6 +8,8 @@
 
 #include <functional>
 
+struct GameDatabase;
+
 // Where the flow puts the settings of an identified cartridge (the main tab's
 // Settings panel, or the CLI's record of them). Same contract as the panel's
 // select operations: a value without a list entry changes nothing.
@@ -31,3 +33,6 @@ struct InfoFlowOutput {
 // True when the cartridge was found in the database and the settings were set;
 // on every other path the settings are left as they were.
 bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings);
+// The same against another pair of tables (tests).
+bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings,
+                 const GameDatabase& database);

@@ -1,0 +1,116 @@
+#include "cli/InfoCommand.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "identification/InfoFlow.h"
+#include "shell/SettingsOptions.h"
+
+namespace {
+
+const CliCommand& command() {
+    for (const CliCommand& c : cliCommands()) {
+        if (std::string(c.name) == "info") {
+            return c;
+        }
+    }
+    return cliCommands().front();
+}
+
+// The settings the Info flow chooses, with the panel's rule that a value
+// without a list entry is not taken. Nothing is chosen before the flow runs.
+class ChosenSettings : public CartridgeSettingsSink {
+public:
+    void selectMmcType(int mapper) override {
+        if (mapper >= 0 && mapper <= 255) {
+            mapper_ = mapper;
+        }
+    }
+    void selectPrgSize(int bytes) override { select(prgSizeOptions, bytes, &prg_); }
+    void selectChrSize(int bytes) override { select(chrSizeOptions, bytes, &chr_); }
+    void selectMirType(int code) override { select(mirTypeOptions, code, &mir_); }
+    void setPrgCRC(int) override {}
+    void selectRamSize(int bytes) override { select(ramSizeOptions, bytes, &ram_); }
+
+    // "--mapper 0 --mirroring HORIZONTAL --prg 16K --chr 8K --ram NONE". A value
+    // the lists do not have is left out and explained in *unlisted.
+    std::string options(std::vector<std::string>* unlisted) const {
+        std::string out;
+        if (mapper_) {
+            out = "--mapper " + std::to_string(*mapper_);
+        }
+        for (const Choice* c : {&mir_, &prg_, &chr_, &ram_}) {
+            if (c->chosen) {
+                // The list labels have blanks ("16 K"); an option value must not.
+                std::string label = c->chosen->label;
+                label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
+                out += (out.empty() ? "" : " ") + std::string(c->option) + " " + label;
+            } else if (c->asked) {
+                unlisted->push_back(std::string(c->option) + ": the list has no entry for " +
+                                    std::to_string(*c->asked) + c->unit + "; choose one by hand.");
+            }
+        }
+        return out;
+    }
+
+private:
+    struct Choice {
+        const char* option;
+        const char* unit;
+        const OptionEntry* chosen = nullptr;
+        std::optional<int> asked;
+    };
+
+    template <typename Table>
+    static void select(const Table& table, int value, Choice* choice) {
+        choice->asked = value;
+        if (const OptionEntry* entry = findOptionByValue(table, value)) {
+            choice->chosen = entry;
+        }
+    }
+
+    std::optional<int> mapper_;
+    Choice mir_{"--mirroring", " (mirroring code)", nullptr, std::nullopt};
+    Choice prg_{"--prg", " bytes", nullptr, std::nullopt};
+    Choice chr_{"--chr", " bytes", nullptr, std::nullopt};
+    Choice ram_{"--ram", " bytes", nullptr, std::nullopt};
+};
+
+}  // namespace
+
+int runInfoCommand(const std::vector<std::string>& args) {
+    bool oldAdapter = false;
+    for (const std::string& a : args) {
+        if (a == "--old-adapter") {
+            oldAdapter = true;
+        } else {
+            return usageError(command(), "unexpected argument '" + a + "'");
+        }
+    }
+    InfoFlowOutput output;
+    output.say = [](const QString& text) {
+        // The console's "\r\n" entries become plain line breaks.
+        QString line = text;
+        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        std::printf("%s\n", line.toUtf8().constData());
+    };
+    output.separator = [] {
+        std::printf("----------------------------------------------------------------\n");
+    };
+    ChosenSettings settings;
+    const bool identified = runInfoFlow(oldAdapter, output, settings);
+    if (identified) {
+        std::vector<std::string> unlisted;
+        std::printf("%s\n", settings.options(&unlisted).c_str());
+        for (const std::string& line : unlisted) {
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    std::fflush(stdout);
+    return identified ? kExitSuccess : kExitFailure;
+}

@@ -1,0 +1,402 @@
+// The Info flow end to end: the real link code against the in-process emulated
+// dumper, with synthetic cartridges whose top 8 KiB are made to carry the tail
+// CRC of a database row.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/DeviceCommands.h"
+#include "device/DumperLink.h"
+#include "emulator/CartridgeGenerator.h"
+#include "emulator/ScopedEmulator.h"
+#include "identification/Crc32.h"
+#include "identification/GameDatabase.h"
+#include "identification/InfoFlow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kHeader = 16;
+constexpr size_t kTail = 8192;
+const char* const kSeparator = "<hr><br>";
+
+// Sets the 4 bytes at `pos` so that the CRC-32 of `data` becomes `target`. The
+// CRC is affine in those 32 bits, so one solve over GF(2) finds them.
+void forceCrc32(std::vector<uint8_t>& data, size_t pos, uint32_t target) {
+    auto crcWith = [&](uint32_t x) {
+        for (int k = 0; k < 4; ++k) {
+            data[pos + static_cast<size_t>(k)] = static_cast<uint8_t>(x >> (8 * k));
+        }
+        return calcCrc32(data.data(), static_cast<uint32_t>(data.size()));
+    };
+    const uint32_t base = crcWith(0);
+    uint32_t pivotVector[32] = {};
+    uint32_t pivotInput[32] = {};
+    for (int i = 0; i < 32; ++i) {
+        uint32_t v = crcWith(1u << i) ^ base;
+        uint32_t input = 1u << i;
+        for (int bit = 31; bit >= 0 && v; --bit) {
+            if (!((v >> bit) & 1)) {
+                continue;
+            }
+            if (!pivotVector[bit]) {
+                pivotVector[bit] = v;
+                pivotInput[bit] = input;
+                break;
+            }
+            v ^= pivotVector[bit];
+            input ^= pivotInput[bit];
+        }
+    }
+    uint32_t want = target ^ base;
+    uint32_t x = 0;
+    for (int bit = 31; bit >= 0; --bit) {
+        if ((want >> bit) & 1) {
+            want ^= pivotVector[bit];
+            x ^= pivotInput[bit];
+        }
+    }
+    crcWith(x);
+}
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() /
+                (std::string("fc-info-") + info->name() + "-" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// An NROM image whose last 8 KiB of PRG (CPU $E000-$FFFF) have the given CRC-32.
+std::string writeNromWithTail(const fs::path& dir, uint32_t tailCrc, uint32_t prgSize = 16384) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = prgSize;
+    spec.chrSize = 8192;
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
+    std::vector<uint8_t> tail(image.begin() + kHeader + prgSize - kTail,
+                              image.begin() + kHeader + prgSize);
+    forceCrc32(tail, kTail - 10, tailCrc);  // the 4 bytes just before the vectors
+    EXPECT_EQ(calcCrc32(tail.data(), kTail), tailCrc);
+    std::copy(tail.begin(), tail.end(), image.begin() + kHeader + prgSize - kTail);
+    const fs::path path = dir / "cart.nes";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    return path.string();
+}
+
+class RecordingSettings : public CartridgeSettingsSink {
+public:
+    void selectMmcType(int v) override { calls.push_back("mapper " + std::to_string(v)); }
+    void selectPrgSize(int v) override { calls.push_back("prg " + std::to_string(v)); }
+    void selectChrSize(int v) override { calls.push_back("chr " + std::to_string(v)); }
+    void selectMirType(int v) override { calls.push_back("mirroring " + std::to_string(v)); }
+    void setPrgCRC(int v) override {
+        calls.push_back("prg crc " + QString::number(static_cast<uint32_t>(v), 16).toStdString());
+    }
+    void selectRamSize(int v) override { calls.push_back("ram " + std::to_string(v)); }
+    std::vector<std::string> calls;
+};
+
+struct InfoRun {
+    bool identified = false;
+    std::vector<std::string> lines;  // console entries, the separator as "<hr><br>"
+    std::vector<std::string> settings;
+};
+
+InfoRun runInfo(bool oldAdapter = false, const GameDatabase* database = nullptr) {
+    InfoRun run;
+    InfoFlowOutput output;
+    output.say = [&run](const QString& text) { run.lines.push_back(text.toStdString()); };
+    output.separator = [&run] { run.lines.push_back(kSeparator); };
+    RecordingSettings settings;
+    run.identified = database ? runInfoFlow(oldAdapter, output, settings, *database)
+                              : runInfoFlow(oldAdapter, output, settings);
+    run.settings = settings.calls;
+    return run;
+}
+
+std::vector<std::string> withDeviceInformation(std::vector<std::string> rest) {
+    std::vector<std::string> lines = {"--Device information--", "Driver label: RA Zavizo",
+                                      "Device firmware: NES_PCB02_FW305", "\r\n"};
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+}
+
+emu::EmulatorOptions withImage(const std::string& path) {
+    emu::EmulatorOptions options;
+    options.imagePath = path;
+    return options;
+}
+
+TEST(InfoFlow, KnownCartridgeIsReportedAndSetsTheSettings) {
+    TempDir dir;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0xA121D339)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+
+    const InfoRun first = runInfo(true);
+    EXPECT_TRUE(first.identified);
+    EXPECT_EQ(first.lines, withDeviceInformation({
+                               "\r\n--Cartridge information--",
+                               "Title: Donkey Kong (Japan)",
+                               "Description: ドンキーコング [V1.0]",
+                               "Publisher: 任天堂",
+                               "Year: 1983/7/15",
+                               "PRG Size: 16KB",
+                               "CHR Size: 8KB",
+                               kSeparator,
+                           }));
+    // The PRG CRC is the database's CRC of the whole PRG, not the tail CRC.
+    EXPECT_EQ(first.settings,
+              (std::vector<std::string>{"mapper 0", "prg 16384", "chr 8192", "mirroring 1",
+                                        "prg crc 6d1a012", "ram 0"}));
+    EXPECT_TRUE(emulator.dumper().oldAdapter());
+
+    // Pressing Info again with the same cartridge gives the same report.
+    const InfoRun second = runInfo(true);
+    EXPECT_EQ(second.lines, first.lines);
+    EXPECT_EQ(second.settings, first.settings);
+}
+
+TEST(InfoFlow, CartridgeWithoutReleaseEntryKeepsTheRomEntrysValues) {
+    TempDir dir;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0x9BD4FB71)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+    const InfoRun run = runInfo();
+    EXPECT_TRUE(run.identified);
+    EXPECT_EQ(run.lines, withDeviceInformation({
+                             "\r\n--Cartridge information--",
+                             "Title: Zombie Nation (USA)",
+                             "PRG Size: 128KB",
+                             "CHR Size: 128KB",
+                             kSeparator,
+                         }));
+    EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 4", "prg 131072", "chr 131072",
+                                                      "mirroring 1", "prg crc 407793c0", "ram 0"}));
+}
+
+TEST(InfoFlow, SaveMemoryAndMissingChrSetRamAndChr) {
+    TempDir dir;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0x689842E4)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+    const InfoRun run = runInfo();
+    EXPECT_TRUE(run.identified);
+    ASSERT_GE(run.lines.size(), 3u);
+    EXPECT_EQ(run.lines[run.lines.size() - 3], "PRG Size: 512KB");
+    EXPECT_EQ(run.lines[run.lines.size() - 2], "CHR Size: 0KB");
+    EXPECT_EQ(run.settings,
+              (std::vector<std::string>{"mapper 1", "prg 524288", "chr 0", "mirroring 3",
+                                        "prg crc 794f2a5", "ram 8192"}));
+}
+
+TEST(InfoFlow, TailOfZeroBytesIsAKnownCartridge) {
+    TempDir dir;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0xD8F49994)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+    const InfoRun run = runInfo();
+    EXPECT_TRUE(run.identified);
+    ASSERT_GE(run.settings.size(), 2u);
+    EXPECT_EQ(run.settings[1], "prg 32768");
+}
+
+// Every save text but "-" (and none at all) is read as 8 KiB of save RAM; a PRG
+// size the lists lack is still shown and offered to the settings, which ignore it.
+TEST(InfoFlow, RamSizeFollowsTheSaveText) {
+    TempDir dir;
+    constexpr uint32_t kTailCrc = 0x13572468;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), kTailCrc)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+    const RomEntry rom[] = {{u"Fixture", 1, 1, 0x0000BEEF, 147456, 0, 0, kTailCrc, 5}};
+    const struct {
+        const char16_t* saveText;
+        const char* ram;
+    } cases[] = {
+        {u"-", "ram 0"},
+        {nullptr, "ram 0"},
+        {u"SRAM 8KB", "ram 8192"},
+        {u"SRAM 32KB", "ram 8192"},
+        {u"SRAM 16KB", "ram 8192"},
+        {u"SRAM 2KB", "ram 8192"},
+        {u"EEP 1Kb", "ram 8192"},
+        {u"?KB", "ram 8192"},
+        {u"??", "ram 8192"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveText ? QString::fromUtf16(c.saveText).toStdString() : "absent");
+        const ReleaseEntry release[] = {
+            {nullptr, u"1988/?\?/?\?", u"P", u"L", 4, 0x0000BEEF, 144, 0, 0, 7, c.saveText}};
+        const GameDatabase database{rom, 1, release, 1};
+        const InfoRun run = runInfo(false, &database);
+        EXPECT_TRUE(run.identified);
+        ASSERT_GE(run.lines.size(), 3u);
+        EXPECT_EQ(run.lines[run.lines.size() - 3], "PRG Size: 144KB");
+        EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 7", "prg 147456", "chr 0",
+                                                          "mirroring 4", "prg crc beef", c.ram}));
+    }
+}
+
+// Delivers only half of the n-th read of the data file.
+class ShortReadLayer : public platform::VolumeLayer {
+public:
+    ShortReadLayer(platform::VolumeLayer& inner, int shortRead)
+        : inner_(inner), shortRead_(shortRead) {}
+    uint32_t driveMask() override { return inner_.driveMask(); }
+    bool isRemovable(char letter) override { return inner_.isRemovable(letter); }
+    bool volumeLabel(char letter, std::string* label) override {
+        return inner_.volumeLabel(letter, label);
+    }
+    std::string rootPath(char letter) override { return inner_.rootPath(letter); }
+    std::string filePath(char letter, const char* name) override {
+        return inner_.filePath(letter, name);
+    }
+    platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                                    uint32_t length, uint32_t* delivered) override {
+        const platform::IoStatus status =
+            inner_.readUncached(path, offset, buffer, length, delivered);
+        if (path.find(kDataFileName) != std::string::npos && ++dataReads_ == shortRead_) {
+            *delivered /= 2;
+        }
+        return status;
+    }
+    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                                      uint32_t* written) override {
+        return inner_.writeReplacing(path, data, length, written);
+    }
+
+private:
+    platform::VolumeLayer& inner_;
+    int shortRead_;
+    int dataReads_ = 0;
+};
+
+// How many transactions the dumper sees up to and including `steps` steps of
+// the flow: 1 discovery, 2 initDevice, 3 the first read.
+int transactionsThrough(const std::string& image, int steps) {
+    emu::ScopedEmulator emulator(withImage(image));
+    EXPECT_TRUE(emulator.ok()) << emulator.error();
+    std::vector<uint8_t> buffer(kTail);
+    EXPECT_TRUE(findDumper(0));
+    if (steps >= 2) {
+        EXPECT_NE(initDevice(0), 0u);
+    }
+    if (steps >= 3) {
+        EXPECT_EQ(deviceOps()->cpuRead(0xE000, buffer.data(), kTail), kTail);
+    }
+    return static_cast<int>(emulator.dumper().transactions().size());
+}
+
+// Every way the flow can stop early: its messages, and settings left alone.
+TEST(InfoFlow, FailuresSayWhyAndLeaveTheSettingsAlone) {
+    TempDir dir;
+    const std::string known = writeNromWithTail(dir.path(), 0xA121D339);
+    const fs::path unknownDir = dir.path() / "unknown";
+    fs::create_directories(unknownDir);
+    const std::string unknown = writeNromWithTail(unknownDir, 0x0ABCDEF0);
+
+    struct Case {
+        const char* name;
+        std::string image;
+        int unplugAfter;
+        bool unstable;
+        int shortRead;  // the data-file read that comes back short, 0 for none
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"no dumper", known, 0, false, 0, {"Can not open FC Dumper."}},
+        {"initDevice not written", known, transactionsThrough(known, 1), false, 0,
+         withDeviceInformation({"Initialize device error."})},
+        {"first read fails", known, transactionsThrough(known, 2), false, 0,
+         withDeviceInformation({"Read cartridge error."})},
+        {"second read fails", known, transactionsThrough(known, 3), false, 0,
+         withDeviceInformation({"Read cartridge error."})},
+        {"second read short", known, -1, false, 2,
+         withDeviceInformation({"Read cartridge error."})},
+        {"unstable cartridge", known, -1, true, 0,
+         withDeviceInformation({"The cassette is unstable, try to re-plug."})},
+        {"no cartridge", "", -1, false, 0,
+         withDeviceInformation({"Find black Cartridge.",
+                                "Also maybe it's broken or not insert a cartrigde.", kSeparator})},
+        {"not in the database", unknown, -1, false, 0,
+         withDeviceInformation({"Cartridge information is not in built-in database.",
+                                "Try manual-setting and dump.", "Debug information: abcdef0",
+                                kSeparator})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emu::EmulatorOptions options = withImage(c.image);
+        options.unplugAfter = c.unplugAfter;
+        options.unstableCartridge = c.unstable;
+        emu::ScopedEmulator emulator(options);
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        ShortReadLayer shortLayer(emulator.layer(), c.shortRead);
+        if (c.shortRead) {
+            platform::setVolumeLayer(&shortLayer);
+        }
+        const InfoRun run = runInfo();
+        if (c.shortRead) {
+            platform::setVolumeLayer(&emulator.layer());
+        }
+        EXPECT_FALSE(run.identified);
+        EXPECT_EQ(run.lines, c.lines);
+        EXPECT_TRUE(run.settings.empty());
+    }
+}
+
+// While another thread holds the dumper (a firmware update), Info is refused
+// at once instead of freezing the window until the other run ends.
+TEST(InfoFlow, RefusedWhileAnotherThreadHoldsTheDumper) {
+    TempDir dir;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0xA121D339)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false;
+    bool done = false;
+    std::thread holder([&] {
+        DumperConversation conversation(dumperConversationMutex());
+        std::unique_lock<std::mutex> lock(m);
+        held = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return done; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return held; });
+    }
+    const InfoRun run = runInfo();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    holder.join();
+    EXPECT_FALSE(run.identified);
+    EXPECT_EQ(run.lines,
+              std::vector<std::string>{
+                  "The dumper is busy, try again when the running operation has ended."});
+    EXPECT_TRUE(run.settings.empty());
+    EXPECT_TRUE(emulator.dumper().transactions().empty());
+}
+
+}  // namespace
