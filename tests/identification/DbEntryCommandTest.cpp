@@ -1,0 +1,182 @@
+// `fcdumper-cli db-entry` as a user runs it: the row it prints for hand-made
+// images, read back with the database's own reader, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/gamedb/generator/GameDatabaseSource.h"
+#include "identification/Crc32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class DbEntryCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("fc-db-entry-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    CliResult run(const std::vector<std::string>& args) {
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 '" FC_BIN_DIR "/fcdumper-cli' db-entry";
+        for (const std::string& a : args) {
+            command += " '" + a + "'";
+        }
+        const fs::path out = dir_ / "stdout";
+        const fs::path err = dir_ / "stderr";
+        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+        CliResult result;
+        const int status = std::system(command.c_str());
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto slurp = [](const fs::path& p) {
+            std::ifstream in(p);
+            std::stringstream s;
+            s << in.rdbuf();
+            return s.str();
+        };
+        result.out = slurp(out);
+        result.err = slurp(err);
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+// An iNES image: header, optional trainer, PRG and CHR with distinct bytes.
+std::vector<uint8_t> image(uint8_t prgUnits, uint8_t chrUnits, uint8_t flags6, uint8_t flags7,
+                           std::vector<uint8_t> headerTail = {}) {
+    std::vector<uint8_t> bytes = {'N', 'E', 'S', 0x1A, prgUnits, chrUnits, flags6, flags7};
+    headerTail.resize(8, 0);
+    bytes.insert(bytes.end(), headerTail.begin(), headerTail.end());
+    const size_t body = ((flags6 & 0x04) ? 512 : 0) + prgUnits * 16384u + chrUnits * 8192u;
+    for (size_t i = 0; i < body; ++i) {
+        bytes.push_back(static_cast<uint8_t>((i * 7 + i / 251) & 0xFF));
+    }
+    return bytes;
+}
+
+uint32_t crcOf(const std::vector<uint8_t>& bytes, size_t offset, size_t length) {
+    return calcCrc32(bytes.data() + offset, static_cast<uint32_t>(length));
+}
+
+gamedb::RomRow readRow(const std::string& line) {
+    gamedb::DatabaseSource source;
+    gamedb::SourceError error;
+    EXPECT_TRUE(gamedb::parseDatabaseSource("[rom]\n" + line, &source, &error)) << line << "\n"
+                                                                                << error.message;
+    return source.romRows.empty() ? gamedb::RomRow() : source.romRows[0];
+}
+
+TEST_F(DbEntryCommand, PrintsARowTheDatabaseReads) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        uint32_t mirroring, battery, mapper;
+    };
+    const Case cases[] = {
+        {"NROM-128, horizontal", image(1, 1, 0x00, 0x00), 1, 0, 0},
+        {"vertical, battery, trainer", image(2, 1, 0x07, 0x00), 0, 1, 0},
+        {"four-screen MMC3", image(8, 16, 0x49, 0x00), 4, 0, 4},
+        {"mapper high nibble", image(2, 2, 0xE0, 0xC0), 1, 0, 206},
+        {"NES 2.0, CHR RAM", image(8, 0, 0x21, 0x08), 0, 0, 2},
+        // Bytes 12-15 hold an old tool's signature: byte 7 is junk too.
+        {"junk after byte 7", image(1, 1, 0x30, 0x44, {0, 0, 0, 0, 'D', 'u', 'd', 'e'}), 1, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write("cart.nes", c.file);
+        const CliResult r = run({path, "--title", "Some Game (Japan) (Rev A)"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.out.back(), '\n');
+        const gamedb::RomRow row = readRow(r.out);
+        const size_t prg = 16 + ((c.file[6] & 0x04) ? 512 : 0);
+        const size_t prgSize = c.file[4] * 16384u;
+        const size_t chrSize = c.file[5] * 8192u;
+        EXPECT_EQ(row.title, std::optional<std::string>("Some Game (Japan) (Rev A)"));
+        EXPECT_EQ(row.mirroring, c.mirroring);
+        EXPECT_EQ(row.battery, c.battery);
+        EXPECT_EQ(row.mapper, c.mapper);
+        EXPECT_EQ(row.prgSize, prgSize);
+        EXPECT_EQ(row.prgCrc, crcOf(c.file, prg, prgSize));
+        EXPECT_EQ(row.chrSize, chrSize);
+        EXPECT_EQ(row.chrCrc, chrSize ? crcOf(c.file, prg + prgSize, chrSize) : 0u);
+        EXPECT_EQ(row.tailCrc, crcOf(c.file, prg + prgSize - 8192, 8192));
+    }
+}
+
+TEST_F(DbEntryCommand, WithoutATitleTheRowIsIncomplete) {
+    const CliResult r = run({write("cart.nes", image(1, 1, 0, 0))});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 2), "? ");
+    EXPECT_NE(r.out.find(" incomplete\n"), std::string::npos);
+    EXPECT_FALSE(readRow(r.out).title.has_value());
+}
+
+TEST_F(DbEntryCommand, RefusesWhatItCannotDescribe) {
+    std::vector<uint8_t> truncated = image(2, 1, 0, 0);
+    truncated.resize(truncated.size() - 1);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* message;
+    } cases[] = {
+        {"MMC1: power-on bank undefined", image(8, 0, 0x10, 0x00), "mapper 1 does not fix"},
+        {"AxROM", image(8, 0, 0x70, 0x00), "mapper 7 does not fix"},
+        {"shorter than its header", truncated, "its header promises"},
+        {"not an image", {'N', 'O', 'P', 'E'}, "not an iNES image"},
+        {"mapper above 255", image(2, 1, 0xC0, 0x28, {0x01}), "mapper 300"},
+        {"no PRG", image(0, 1, 0, 0), "no PRG ROM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliResult r = run({write("bad.nes", c.file)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    const CliResult missing = run({(dir_ / "missing.nes").string()});
+    EXPECT_EQ(missing.status, 1);
+}
+
+TEST_F(DbEntryCommand, UsageErrorsExitWithTwo) {
+    const std::string path = write("cart.nes", image(1, 1, 0, 0));
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {path, path},
+        {path, "--mapper", "0"},
+        {path, "--title"},
+        {path, "--title", "tab\there"},
+    };
+    for (const auto& args : cases) {
+        const CliResult r = run(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find("usage: fcdumper-cli db-entry"), std::string::npos);
+    }
+}
+
+}  // namespace
