@@ -1,0 +1,64 @@
+// NROM (mapper 0): 16 or 32 KiB PRG at CPU $8000-$FFFF (16 KiB boards mirror
+// it at $C000), 8 KiB CHR at PPU $0000-$1FFF, no registers.
+//
+// Dump: one read of the whole PRG and one of the whole CHR. A 16 KiB PRG is
+// read at $C000, where the vectors are, so a dump of a 16 KiB image flashed by
+// this script reads back what was written.
+//
+// Flash, for the NROM-compatible flash cart: the PRG chip's /WE is the
+// dumper's flash strobe (cpu_write_flash), the CHR chip's is PPU /WR
+// (ppu_write). Both chips decode A10-A0, so the command cycles go to CPU
+// $D555/$AAAA and PPU $1555/$0AAA. Each erase is one chip erase in a single
+// batch; the program waits for the chip itself. Programming hands the dumper
+// whole areas: it sends the unlock cycles before each byte.
+
+const PRG_HALF = 0x4000;
+const PRG_FULL = 0x8000;
+const CHR_SIZE = 0x2000;
+
+function check_prg(prg_size) {
+    if (prg_size != PRG_HALF && prg_size != PRG_FULL)
+        throw "NROM boards hold 16 or 32 KiB of PRG, not " + prg_size + " bytes";
+}
+
+function check_chr(chr_size) {
+    if (chr_size != CHR_SIZE)
+        throw "NROM boards hold 8 KiB of CHR, not " + chr_size + " bytes";
+}
+
+// Where a PRG of this size lives: all of $8000-$FFFF, or its upper half.
+function prg_start(prg_size) {
+    return prg_size == PRG_FULL ? 0x8000 : 0xC000;
+}
+
+function cpu_dump(d, prg_size, crc) {
+    check_prg(prg_size);
+    cpu_read(d, prg_start(prg_size), prg_size);
+}
+
+function ppu_dump(d, chr_size, crc) {
+    check_chr(chr_size);
+    ppu_read(d, 0x0000, chr_size);
+}
+
+function cpu_erase(d, prg_size, crc) {
+    cpu_write_flash(d, 0xD555, 0xAA, 0xAAAA, 0x55, 0xD555, 0x80,
+                       0xD555, 0xAA, 0xAAAA, 0x55, 0xD555, 0x10);
+}
+
+function ppu_erase(d, chr_size, unused) {
+    ppu_write(d, 0x1555, 0xAA, 0x0AAA, 0x55, 0x1555, 0x80,
+                 0x1555, 0xAA, 0x0AAA, 0x55, 0x1555, 0x10);
+}
+
+function cpu_flash(d, prg_size, unused) {
+    check_prg(prg_size);
+    flash_configure(d, 0xD555, 0xAAAA, 0, 0);
+    prg_flash(d, prg_start(prg_size), prg_size);
+}
+
+function ppu_flash(d, chr_size, unused) {
+    check_chr(chr_size);
+    flash_configure(d, 0x1555, 0x0AAA, 0, 0);
+    chr_flash(d, 0x0000, chr_size);
+}

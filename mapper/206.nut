@@ -1,0 +1,38 @@
+// DxROM (mapper 206, Namco 108): up to 128 KiB PRG and 64 KiB CHR, no save
+// RAM. The MMC3's bank registers without its modes: $8000 selects R0-R7,
+// $8001 writes it. R6 and R7 map 8 KiB PRG banks at $8000 and $A000, and
+// $C000-$FFFF holds the last 16 KiB; R0/R1 map 2 KiB of CHR at $0000/$0800
+// and R2-R5 1 KiB at $1000-$1C00. No bus conflicts.
+//
+// Dump: 16 KiB of PRG per read (the last 16 KiB read where it is fixed),
+// 8 KiB of CHR per read after two register batches.
+
+const PRG_WINDOW = 0x4000;
+const CHR_WINDOW = 0x2000;
+const MAX_PRG = 0x20000;
+const MAX_CHR = 0x10000;
+
+function check_size(what, size, unit, max) {
+    if (size < unit || size % unit != 0 || size > max)
+        throw "Namco 108 " + what + " must be a multiple of " + unit + " bytes up to " + max + ", not " + size;
+}
+
+function cpu_dump(d, prg_size, crc) {
+    check_size("PRG", prg_size, PRG_WINDOW, MAX_PRG);
+    local windows = prg_size / PRG_WINDOW;
+    for (local i = 0; i < windows - 1; i++) {
+        cpu_write(d, 0x8000, 6, 0x8001, 2 * i, 0x8000, 7, 0x8001, 2 * i + 1);
+        cpu_read(d, 0x8000, PRG_WINDOW);
+    }
+    cpu_read(d, 0xC000, PRG_WINDOW);
+}
+
+function ppu_dump(d, chr_size, crc) {
+    check_size("CHR", chr_size, CHR_WINDOW, MAX_CHR);
+    for (local bank = 0; bank < chr_size / 0x400; bank += 8) {
+        cpu_write(d, 0x8000, 0, 0x8001, bank, 0x8000, 1, 0x8001, bank + 2,
+                     0x8000, 2, 0x8001, bank + 4, 0x8000, 3, 0x8001, bank + 5);
+        cpu_write(d, 0x8000, 4, 0x8001, bank + 6, 0x8000, 5, 0x8001, bank + 7);
+        ppu_read(d, 0x0000, CHR_WINDOW);
+    }
+}

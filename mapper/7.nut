@@ -1,0 +1,82 @@
+// AxROM (mapper 7): a latch at $8000-$FFFF selects the 32 KiB PRG bank at
+// $8000-$FFFF (bits 2-0, bit 3 on 512 KiB oversize boards) and with bit 4 the
+// one-screen nametable page. 8 KiB CHR RAM, so there is no CHR to dump.
+// AMROM has bus conflicts; ANROM and AOROM have none, which the approach
+// below does not mind.
+//
+// Bus conflicts: the latch gets the AND of the written value and the ROM byte
+// at the written address, and every PRG byte at $8000-$FFFF switches with the
+// latch. A value is therefore written where the bank mapped at that moment
+// holds that value (or a byte with all its bits set). The script finds such a
+// byte with cpu_peek, which reads the cartridge without adding to the dump,
+// 2 KiB at a time from the top of the bank (where boards keep their reset
+// code and, commonly, a bank table), and keeps what it read for later
+// switches from the same bank. Where no byte fits, the dump stops with an
+// error rather than read a wrong bank.
+//
+// Dump: per 32 KiB bank a small peek of the bank mapped before it, one latch
+// write and one read.
+
+const BOARD = "AxROM";
+
+const PRG_BANK = 0x8000;
+const CHR_BANK = 0x2000;
+const WINDOW = 0x800;
+
+// The PRG bank at $8000-$FFFF now, or null before the first latch write (the
+// latch powers up undefined), and the 2 KiB windows peeked in each bank.
+current_prg <- null;
+prg_windows <- {};
+
+// An address where `value` survives the bus conflict: a byte equal to it
+// first, else one with every bit of it set. -1 when the window has none.
+function conflict_free(bytes, start, value) {
+    local fallback = -1;
+    foreach (i, byte in bytes) {
+        if (byte == value)
+            return start + i;
+        if (fallback < 0 && (byte & value) == value)
+            fallback = start + i;
+    }
+    return fallback;
+}
+
+// Searches the bank mapped now, from the top, for where `value` can be written.
+function latch_address(d, value) {
+    local bank = current_prg == null ? "power-on" : current_prg.tostring();
+    for (local at = 0x10000 - WINDOW; at >= 0x8000; at -= WINDOW) {
+        local key = bank + "/" + at;
+        if (!(key in prg_windows))
+            prg_windows[key] <- cpu_peek(d, at, WINDOW);
+        local found = conflict_free(prg_windows[key], at, value);
+        if (found >= 0)
+            return found;
+    }
+    throw BOARD + ": no byte of the mapped PRG bank lets " + value + " reach the latch past the bus conflict";
+}
+
+function select(d, value) {
+    cpu_write(d, latch_address(d, value), value);
+    current_prg = prg_of(value);
+}
+
+function check_size(what, size, unit, max) {
+    if (size < unit || size % unit != 0 || size > max)
+        throw BOARD + " " + what + " must be a multiple of " + unit + " bytes up to " + max + ", not " + size;
+}
+
+function prg_of(value) {
+    return value & 0x0F;
+}
+
+function cpu_dump(d, prg_size, crc) {
+    check_size("PRG", prg_size, PRG_BANK, 16 * PRG_BANK);
+    for (local bank = 0; bank < prg_size / PRG_BANK; bank++) {
+        select(d, bank);
+        cpu_read(d, 0x8000, PRG_BANK);
+    }
+}
+
+function ppu_dump(d, chr_size, crc) {
+    throw "AxROM boards have CHR RAM, not CHR ROM: set the CHR size to NONE";
+}

@@ -1,0 +1,242 @@
+// Every shipped mapper script against generated cartridges in the emulated
+// dumper: dumps give back the source image byte for byte, save RAM survives a
+// read and a write back, and flashing an image to the emulated flash boards
+// and dumping it again returns the image.
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "operations/FamicomThread.h"
+#include "operations/RomImage.h"
+#include "tests/operations/OperationTestSupport.h"
+
+namespace {
+
+using optest::CartridgeBench;
+using optest::RunRecord;
+
+constexpr uint32_t KiB = 1024;
+
+struct DumpCase {
+    int mapper;
+    uint32_t prg;
+    uint32_t chr;
+    int submapper;  // 0 unless a variant matters
+};
+
+std::string describe(const DumpCase& c) {
+    return "mapper " + std::to_string(c.mapper) + " PRG " + std::to_string(c.prg / KiB) + "K CHR " +
+           std::to_string(c.chr / KiB) + "K";
+}
+
+// Dumps with the shipped script of c.mapper and returns the file written.
+std::vector<uint8_t> dump(CartridgeBench& bench, const DumpCase& c, int mirType, int ramSize,
+                          RunRecord* record) {
+    FamicomThread worker;
+    const QString out = bench.path("dump.nes");
+    QFile::remove(out);
+    optest::setUpWorker(worker, 0, optest::shippedScript(c.mapper), out, c.prg, c.chr, ramSize);
+    worker.mmcType = c.mapper;
+    worker.mirType = mirType;
+    *record = optest::runWorker(worker);
+    return optest::readFile(out);
+}
+
+class DumpEveryScript : public ::testing::TestWithParam<DumpCase> {};
+
+TEST_P(DumpEveryScript, GivesBackTheImage) {
+    const DumpCase c = GetParam();
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    spec.mirroring = emu::Mirroring::Vertical;
+    spec.seed = c.prg ^ c.chr ^ static_cast<uint32_t>(c.mapper);
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << describe(c) << ": " << bench.error();
+
+    RunRecord run;
+    const std::vector<uint8_t> file = dump(bench, c, kMirrorVertical, 0, &run);
+    ASSERT_TRUE(run.succeeded()) << describe(c) << "\n" << run.text().toStdString();
+    ASSERT_EQ(file.size(), 16 + c.prg + c.chr) << describe(c);
+    uint8_t header[kInesHeaderSize];
+    writeInesHeader(header, static_cast<int>(c.prg), static_cast<int>(c.chr), c.mapper,
+                    kMirrorVertical, 0);
+    EXPECT_TRUE(std::equal(header, header + kInesHeaderSize, file.begin())) << describe(c);
+    EXPECT_EQ(file[6] & 0x01, 1);
+    EXPECT_EQ((file[7] & 0xF0) | (file[6] >> 4), c.mapper);
+    const std::vector<uint8_t> prg = bench.prg();
+    const std::vector<uint8_t> chr = bench.chr();
+    EXPECT_TRUE(std::equal(prg.begin(), prg.end(), file.begin() + 16)) << describe(c) << ": PRG";
+    EXPECT_TRUE(std::equal(chr.begin(), chr.end(), file.begin() + 16 + c.prg))
+        << describe(c) << ": CHR";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DumpEveryScript,
+    ::testing::Values(DumpCase{0, 16 * KiB, 8 * KiB, 0}, DumpCase{0, 32 * KiB, 8 * KiB, 0},
+                      DumpCase{1, 32 * KiB, 8 * KiB, 0}, DumpCase{1, 128 * KiB, 128 * KiB, 0},
+                      DumpCase{1, 256 * KiB, 0, 0}, DumpCase{1, 512 * KiB, 0, 0},
+                      DumpCase{1, 512 * KiB, 8 * KiB, 0}, DumpCase{2, 32 * KiB, 0, 0},
+                      DumpCase{2, 128 * KiB, 0, 0}, DumpCase{2, 256 * KiB, 0, 0},
+                      DumpCase{2, 2048 * KiB, 0, 0}, DumpCase{3, 16 * KiB, 8 * KiB, 0},
+                      DumpCase{3, 32 * KiB, 32 * KiB, 0}, DumpCase{3, 32 * KiB, 128 * KiB, 0},
+                      DumpCase{4, 32 * KiB, 8 * KiB, 0}, DumpCase{4, 128 * KiB, 128 * KiB, 0},
+                      DumpCase{4, 512 * KiB, 256 * KiB, 0}, DumpCase{4, 256 * KiB, 0, 0},
+                      DumpCase{7, 32 * KiB, 0, 0}, DumpCase{7, 256 * KiB, 0, 0},
+                      DumpCase{7, 512 * KiB, 0, 0}, DumpCase{11, 32 * KiB, 8 * KiB, 0},
+                      DumpCase{11, 128 * KiB, 128 * KiB, 0}, DumpCase{30, 32 * KiB, 0, 0},
+                      DumpCase{30, 512 * KiB, 0, 0}, DumpCase{66, 32 * KiB, 8 * KiB, 0},
+                      DumpCase{66, 128 * KiB, 32 * KiB, 0}, DumpCase{66, 512 * KiB, 128 * KiB, 0},
+                      DumpCase{206, 32 * KiB, 8 * KiB, 0}, DumpCase{206, 128 * KiB, 64 * KiB, 0}),
+    [](const ::testing::TestParamInfo<DumpCase>& info) {
+        return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
+               std::to_string(info.param.prg / KiB) + "KChr" +
+               std::to_string(info.param.chr / KiB) + "K";
+    });
+
+TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 2;
+    spec.prgSize = 128 * KiB;
+    spec.chrSize = 0;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    RunRecord run;
+    dump(bench, DumpCase{2, 128 * KiB, 8 * KiB, 0}, kMirrorAuto, 0, &run);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains("UxROM boards have CHR RAM")) << run.text().toStdString();
+
+    dump(bench, DumpCase{0, 64 * KiB, 8 * KiB, 0}, kMirrorAuto, 0, &run);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains("NROM boards hold 16 or 32 KiB of PRG, not 65536 bytes"));
+}
+
+struct SaveCase {
+    int mapper;
+    uint32_t prg;
+    uint32_t chr;
+    uint32_t ram;
+};
+
+class SaveRamRoundTrip : public ::testing::TestWithParam<SaveCase> {};
+
+// Read the save RAM, write a changed save back, read it again.
+TEST_P(SaveRamRoundTrip, ReadWriteRead) {
+    const SaveCase c = GetParam();
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    spec.battery = true;
+    spec.saveRamSize = c.ram;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    std::vector<uint8_t>* ram = bench.dumper().board()->saveRam();
+    ASSERT_NE(ram, nullptr);
+    ASSERT_EQ(ram->size(), c.ram);
+    for (size_t i = 0; i < ram->size(); ++i) {
+        (*ram)[i] = static_cast<uint8_t>(i * 13 + (i >> 13));  // differs between 8 KiB banks
+    }
+    const std::vector<uint8_t> original = *ram;
+
+    FamicomThread worker;
+    const QString script = optest::shippedScript(c.mapper);
+    optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, static_cast<int>(c.ram));
+    RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(optest::readFile(bench.path("read.sav")), original);
+
+    std::vector<uint8_t> changed = original;
+    for (uint8_t& b : changed) {
+        b ^= 0xA5;
+    }
+    optest::writeFile(bench.path("write.sav"), changed);
+    optest::setUpWorker(worker, 3, script, bench.path("write.sav"), 0, 0, static_cast<int>(c.ram));
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(*ram, changed);
+
+    optest::setUpWorker(worker, 2, script, bench.path("again.sav"), 0, 0, static_cast<int>(c.ram));
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(optest::readFile(bench.path("again.sav")), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SaveRamRoundTrip,
+                         ::testing::Values(SaveCase{1, 128 * KiB, 0, 8 * KiB},
+                                           SaveCase{1, 256 * KiB, 0, 16 * KiB},
+                                           SaveCase{1, 512 * KiB, 0, 32 * KiB},
+                                           SaveCase{4, 128 * KiB, 128 * KiB, 8 * KiB}),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Ram" +
+                                    std::to_string(info.param.ram / KiB) + "K";
+                         });
+
+struct FlashCase {
+    int mapper;
+    uint32_t prg;
+    uint32_t chr;
+};
+
+class FlashThenDump : public ::testing::TestWithParam<FlashCase> {};
+
+// The cartridge starts with other contents; the flashed image must replace them.
+TEST_P(FlashThenDump, ReturnsTheImage) {
+    const FlashCase c = GetParam();
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    spec.seed = 7;
+    CartridgeBench bench(spec, true);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+
+    spec.seed = 99;
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
+    ASSERT_NE(image, bench.image());
+    const QString imagePath = bench.path("new.nes");
+    optest::writeFile(imagePath, image);
+
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(c.mapper), imagePath, 16 * KiB, 0);
+    RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    const QStringList steps =
+        c.chr ? QStringList{"Start erase PRG...", "Erase PRG finish.",  "Start erase CHR...",
+                            "Erase CHR finish.",  "Start flash PRG...", "Flash PRG finish.",
+                            "Start flash CHR...", "Flash CHR finish."}
+              : QStringList{"Start erase PRG...", "Erase PRG finish.", "Start flash PRG...",
+                            "Flash PRG finish."};
+    int at = -1;
+    for (const QString& s : steps) {
+        const int next = run.log.indexOf(s);
+        EXPECT_GT(next, at) << s.toStdString() << "\n" << run.text().toStdString();
+        at = next;
+    }
+    EXPECT_EQ(bench.dumper().rejectedFrames(), 0) << bench.dumper().lastRejection();
+
+    const QString out = bench.path("dump.nes");
+    optest::setUpWorker(worker, 0, optest::shippedScript(c.mapper), out, static_cast<int>(c.prg),
+                        static_cast<int>(c.chr));
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    const std::vector<uint8_t> dumped = optest::readFile(out);
+    ASSERT_EQ(dumped.size(), image.size());
+    EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), dumped.begin() + 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FlashThenDump,
+                         ::testing::Values(FlashCase{0, 16 * KiB, 8 * KiB},
+                                           FlashCase{0, 32 * KiB, 8 * KiB},
+                                           FlashCase{0, 32 * KiB, 0}, FlashCase{30, 32 * KiB, 0},
+                                           FlashCase{30, 512 * KiB, 0}),
+                         [](const ::testing::TestParamInfo<FlashCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
+                                    std::to_string(info.param.prg / KiB) + "KChr" +
+                                    std::to_string(info.param.chr / KiB) + "K";
+                         });
+
+}  // namespace
