@@ -2,6 +2,7 @@
 // (findDumper, readData, the command set) over the in-process volume layer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -286,6 +287,18 @@ TEST_F(EmulatedDumperTest, ByteProgramWaitsOnTheEmulatedClockNotTheWallClock) {
     boardOf(emulator).busyMicros = UINT64_MAX;
     ASSERT_EQ(prgFlashData(0x8000, data.data(), 1), 512u);
     EXPECT_NE(emulator.dumper().transactions().back().text.find("still busy"), std::string::npos);
+}
+
+TEST(EmulatedDumperTimingTest, TimingModelAddsUsbLatencyAndThroughput) {
+    emu::EmulatorOptions options;
+    options.timing = true;
+    emu::ScopedEmulator emulator(options);
+    ASSERT_TRUE(findDumper(0));
+    std::vector<uint8_t> all(65536);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(readData(0, all.data(), 65536), 65536u);
+    // 1 ms per transaction and 64 KiB at about 800 KB/s.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(80));
 }
 
 TEST(EmulatedDumperNoCartridgeTest, EmptySlotReadsFF) {

@@ -1,0 +1,147 @@
+// The fcdumper-emu command line: every option lands in the right field, and
+// bad input is refused with a message naming the option.
+#include <gtest/gtest.h>
+
+#include "emulator/EmulatorCommandLine.h"
+
+namespace {
+
+TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
+    emu::MountCommand c;
+    std::string error;
+    ASSERT_TRUE(emu::parseMountArguments({"/mnt/x",
+                                          "--image",
+                                          "/a/game.nes",
+                                          "--board",
+                                          "30",
+                                          "--flash",
+                                          "--save",
+                                          "/a/s.sav",
+                                          "--label",
+                                          "My Dumper",
+                                          "--firmware-version",
+                                          "304",
+                                          "--boot",
+                                          "bootloader-legacy",
+                                          "--unknown-bootloader",
+                                          "--link-key",
+                                          "0123456789abcDEF",
+                                          "--trace",
+                                          "/a/t.txt",
+                                          "--timing",
+                                          "--foreground",
+                                          "--unplug-after",
+                                          "7",
+                                          "--unstable",
+                                          "--failing-bank",
+                                          "19",
+                                          "--fail-link-key",
+                                          "--erase-never-finishes"},
+                                         &c, &error))
+        << error;
+    const emu::EmulatorOptions& o = c.options;
+    EXPECT_EQ(c.mountPoint, "/mnt/x");
+    EXPECT_TRUE(c.foreground);
+    EXPECT_EQ(o.imagePath, "/a/game.nes");
+    EXPECT_EQ(o.mapperOverride, 30);
+    EXPECT_TRUE(o.flash);
+    EXPECT_EQ(o.savePath, "/a/s.sav");
+    EXPECT_EQ(o.label, "My Dumper");
+    EXPECT_EQ(o.firmwareVersion, 304);
+    EXPECT_EQ(o.bootMode, emu::BootMode::BootloaderLegacy);
+    EXPECT_FALSE(o.knownBootloader);
+    const uint8_t key[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    EXPECT_TRUE(std::equal(key, key + 8, o.linkKey));
+    EXPECT_EQ(o.tracePath, "/a/t.txt");
+    EXPECT_TRUE(o.timing);
+    EXPECT_EQ(o.unplugAfter, 7);
+    EXPECT_TRUE(o.unstableCartridge);
+    EXPECT_EQ(o.failingBank, 19);
+    EXPECT_TRUE(o.failLinkKey);
+    EXPECT_TRUE(o.eraseNeverFinishes);
+}
+
+TEST(EmulatorCommandLineTest, RelativePathsBecomeAbsolute) {
+    emu::MountCommand c;
+    std::string error;
+    ASSERT_TRUE(emu::parseMountArguments({"mnt", "--image", "game.nes"}, &c, &error));
+    EXPECT_EQ(c.mountPoint.front(), '/');
+    EXPECT_EQ(c.options.imagePath.front(), '/');
+    EXPECT_TRUE(c.options.savePath.empty()) << "no --save: the dumper picks the image's .sav";
+}
+
+TEST(EmulatorCommandLineTest, BadMountArgumentsAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{}, "MOUNTPOINT"},
+        {{"m", "n"}, "unexpected argument 'n'"},
+        {{"m", "--image"}, "--image needs a value"},
+        {{"m", "--board", "x"}, "--board"},
+        {{"m", "--firmware-version", "10000"}, "--firmware-version"},
+        {{"m", "--boot", "rom"}, "--boot"},
+        {{"m", "--link-key", "0123"}, "--link-key"},
+        {{"m", "--link-key", "0123456789ABCDEG"}, "--link-key"},
+        {{"m", "--failing-bank", "20"}, "--failing-bank"},
+        {{"m", "--unplug-after", "-1"}, "--unplug-after"},
+        {{"m", "--label", ""}, "--label"},
+        {{"m", "--colour"}, "unknown option --colour"},
+    };
+    for (const Case& c : cases) {
+        emu::MountCommand command;
+        std::string error;
+        EXPECT_FALSE(emu::parseMountArguments(c.args, &command, &error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(EmulatorCommandLineTest, GenerateArguments) {
+    emu::GenerateCommand c;
+    std::string error;
+    ASSERT_TRUE(
+        emu::parseGenerateArguments({"--mapper", "4", "--prg", "128K", "--chr", "0", "--battery",
+                                     "--ram", "8192", "--mirroring", "h", "--seed", "9", "out.nes"},
+                                    &c, &error))
+        << error;
+    EXPECT_EQ(c.spec.mapper, 4);
+    EXPECT_EQ(c.spec.prgSize, 131072u);
+    EXPECT_EQ(c.spec.chrSize, 0u);
+    EXPECT_TRUE(c.spec.battery);
+    EXPECT_EQ(c.spec.saveRamSize, 8192u);
+    EXPECT_EQ(c.spec.mirroring, emu::Mirroring::Horizontal);
+    EXPECT_EQ(c.spec.seed, 9u);
+    EXPECT_EQ(c.output, "out.nes");
+
+    const std::vector<std::string> bad[] = {
+        {"--prg", "32K", "--chr", "8K", "o.nes"},                   // no mapper
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K"},           // no output
+        {"--mapper", "0", "--prg", "32Q", "--chr", "8K", "o.nes"},  // bad size
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--mirroring", "x", "o.nes"},
+    };
+    for (const auto& args : bad) {
+        emu::GenerateCommand command;
+        EXPECT_FALSE(emu::parseGenerateArguments(args, &command, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(EmulatorCommandLineTest, Sizes) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint32_t bytes;
+    } cases[] = {{"32768", true, 32768}, {"32K", true, 32768},    {"32KiB", true, 32768},
+                 {"1M", true, 1048576},  {"2MiB", true, 2097152}, {"0", true, 0},
+                 {"", false, 0},         {"K", false, 0},         {"12G", false, 0},
+                 {"-1", false, 0},       {"8192M", false, 0}};
+    for (const Case& c : cases) {
+        uint32_t bytes = 12345;
+        EXPECT_EQ(emu::parseSize(c.text, &bytes), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(bytes, c.bytes) << c.text;
+        }
+    }
+}
+
+}  // namespace
