@@ -94,9 +94,13 @@ int runInfoCommand(const std::vector<std::string>& args) {
     }
     InfoFlowOutput output;
     output.say = [](const QString& text) {
-        // The console's "\r\n" entries become plain line breaks.
+        // One console entry, one line; the console's "\r\n" become line breaks,
+        // and an entry of a line break alone an empty line.
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (line == QStringLiteral("\n")) {
+            line.clear();
+        }
         std::printf("%s\n", line.toUtf8().constData());
     };
     output.separator = [] {
