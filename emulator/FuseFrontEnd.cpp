@@ -174,6 +174,9 @@ void* initOp(struct fuse_conn_info* conn, struct fuse_config* config) {
     config->negative_timeout = 0;
     // O_TRUNC reaches open() instead of a separate truncate.
     conn->want |= conn->capable & FUSE_CAP_ATOMIC_O_TRUNC;
+    // The pieces of one large command-file write must arrive in order, one after
+    // the other, as frames run when they complete.
+    conn->want &= ~FUSE_CAP_ASYNC_DIO;
     return fuse_get_context()->private_data;
 }
 
