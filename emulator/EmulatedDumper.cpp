@@ -22,7 +22,7 @@ namespace emu {
 
 namespace {
 
-constexpr size_t kLogCapacity = 200000;  // oldest entries go first; --trace keeps everything
+constexpr size_t kLogCapacity = 50000;  // oldest entries go first; --trace keeps everything
 constexpr uint32_t kPpuWindow = 0x4000;  // data file offsets below this read the PPU bus
 constexpr uint16_t kDefaultPrgUnlock1 = 0xD555;
 constexpr uint16_t kDefaultPrgUnlock2 = 0xAAAA;
