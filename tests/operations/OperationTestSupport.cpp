@@ -73,9 +73,20 @@ QString shippedScript(int mapper) {
 CartridgeBench::CartridgeBench(const emu::CartridgeSpec& spec, bool flash,
                                const emu::EmulatorOptions& base)
     : spec_(spec) {
-    if (!emu::generateCartridge(spec, &image_, &error_)) {
-        return;
+    if (emu::generateCartridge(spec, &image_, &error_)) {
+        start(flash, base);
     }
+}
+
+CartridgeBench::CartridgeBench(const std::vector<uint8_t>& image, uint32_t prgSize,
+                               uint32_t chrSize)
+    : image_(image) {
+    spec_.prgSize = prgSize;
+    spec_.chrSize = chrSize;
+    start(false, emu::EmulatorOptions());
+}
+
+void CartridgeBench::start(bool flash, const emu::EmulatorOptions& base) {
     const QString imagePath = dir_.filePath("cartridge.nes");
     writeFile(imagePath, image_);
     emu::EmulatorOptions options = base;

@@ -52,6 +52,8 @@ class CartridgeBench {
 public:
     explicit CartridgeBench(const emu::CartridgeSpec& spec, bool flash = false,
                             const emu::EmulatorOptions& base = emu::EmulatorOptions());
+    // A cartridge built from an image the test prepared.
+    CartridgeBench(const std::vector<uint8_t>& image, uint32_t prgSize, uint32_t chrSize);
     bool ok() const { return emulator_ && emulator_->ok(); }
     std::string error() const { return error_; }
 
@@ -63,6 +65,8 @@ public:
     QString path(const QString& name) const { return dir_.filePath(name); }
 
 private:
+    void start(bool flash, const emu::EmulatorOptions& base);
+
     emu::CartridgeSpec spec_;
     QTemporaryDir dir_;
     std::vector<uint8_t> image_;

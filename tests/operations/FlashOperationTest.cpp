@@ -1,0 +1,190 @@
+// What a flash does before and around its script: the image checks, the link
+// key, the erase wait and its cancel, against the emulated flash cart.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "operations/FamicomThread.h"
+#include "tests/operations/OperationTestSupport.h"
+
+namespace {
+
+using optest::CartridgeBench;
+using optest::RunRecord;
+
+emu::CartridgeSpec flashCart() {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    return spec;
+}
+
+std::vector<uint8_t> nromImage(uint8_t prgUnits, uint8_t chrUnits, size_t bodySize) {
+    std::vector<uint8_t> image = {'N', 'E', 'S', 0x1A, prgUnits, chrUnits, 0, 0,
+                                  0,   0,   0,   0,    0,        0,        0, 0};
+    for (size_t i = 0; i < bodySize; ++i) {
+        image.push_back(static_cast<uint8_t>(i * 31 + 7));
+    }
+    return image;
+}
+
+TEST(FlashOperation, ImagesThatDoNotHoldWhatTheyDeclareAreRefusedBeforeTheScript) {
+    CartridgeBench bench(flashCart(), true);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;  // empty: no file at all
+        const char* message;
+    } cases[] = {
+        {"missing", {}, "Load file failed."},
+        {"short", {'N', 'E', 'S', 0x1A, 2, 1, 0, 0, 0, 0}, "Load file failed."},
+        {"lying", nromImage(2, 1, 16384),
+         "The ROM file is shorter than its header says: 32768 bytes of PRG and 8192 bytes of "
+         "CHR declared, 16384 bytes held."},
+        {"chr cut", nromImage(2, 1, 32768 + 8191),
+         "The ROM file is shorter than its header says: 32768 bytes of PRG and 8192 bytes of "
+         "CHR declared, 40959 bytes held."},
+    };
+    const std::vector<uint8_t> before = bench.dumper().board()->prgContents();
+    for (const auto& c : cases) {
+        const QString path = bench.path(QString(c.name) + ".nes");
+        if (!c.file.empty()) {
+            optest::writeFile(path, c.file);
+        }
+        FamicomThread worker;
+        optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
+        const RunRecord run = optest::runWorker(worker);
+        EXPECT_FALSE(run.succeeded()) << c.name;
+        EXPECT_TRUE(run.logged(c.message)) << c.name << "\n" << run.text().toStdString();
+        EXPECT_FALSE(run.logged("Start erase PRG...")) << c.name;
+    }
+    EXPECT_EQ(bench.dumper().board()->prgContents(), before);
+}
+
+TEST(FlashOperation, TrailingBytesAfterTheChrAreLoadedButNotFlashed) {
+    CartridgeBench bench(flashCart(), true);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    std::vector<uint8_t> image = nromImage(2, 1, 32768 + 8192 + 100);
+    const QString path = bench.path("trailing.nes");
+    optest::writeFile(path, image);
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
+    const RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(bench.dumper().board()->prgContents(),
+              std::vector<uint8_t>(image.begin() + 16, image.begin() + 16 + 32768));
+    EXPECT_EQ(bench.dumper().board()->chrContents(),
+              std::vector<uint8_t>(image.begin() + 16 + 32768, image.begin() + 16 + 32768 + 8192));
+}
+
+TEST(FlashOperation, WithoutTheLinkKeyNothingIsSent) {
+    emu::EmulatorOptions options;
+    options.failLinkKey = true;
+    CartridgeBench bench(flashCart(), true, options);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    const QString path = bench.path("image.nes");
+    optest::writeFile(path, nromImage(2, 1, 32768 + 8192));
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
+    const RunRecord run = optest::runWorker(worker);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logged("Can not read the link key from the dumper."))
+        << run.text().toStdString();
+    EXPECT_FALSE(run.logged("Start erase PRG..."));
+    for (const emu::Transaction& t : bench.dumper().transactions()) {
+        EXPECT_EQ(t.text.find("FlashData"), std::string::npos) << t.text;
+    }
+}
+
+TEST(FlashOperation, CancelEndsAnEraseThatNeverFinishes) {
+    emu::EmulatorOptions options;
+    options.eraseNeverFinishes = true;
+    CartridgeBench bench(flashCart(), true, options);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    const QString path = bench.path("image.nes");
+    optest::writeFile(path, nromImage(2, 1, 32768 + 8192));
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
+    // Cancel from another thread, as the operator would, once the wait has
+    // polled a few times.
+    std::atomic<bool> erasing{false};
+    QObject::connect(
+        &worker, &FamicomThread::log, &worker,
+        [&erasing](const QString& text) {
+            if (text == "Start erase PRG...") {
+                erasing = true;
+            }
+        },
+        Qt::DirectConnection);
+    worker.eraseWaitMs = 20;
+    QThread* canceller = QThread::create([&worker, &erasing] {
+        while (!worker.isFinished() && !erasing) {
+            QThread::msleep(5);
+        }
+        QThread::msleep(100);
+        worker.canceled();
+    });
+    canceller->start();
+    const RunRecord run = optest::runWorker(worker);
+    canceller->wait();
+    delete canceller;
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logged("Start erase PRG..."));
+    EXPECT_FALSE(run.logged("Erase PRG finish."));
+    EXPECT_FALSE(run.logged("Start flash PRG..."));
+
+    // The flag belongs to one run: a cancel from before does not end the next wait.
+    CartridgeBench healthy(flashCart(), true);
+    ASSERT_TRUE(healthy.ok()) << healthy.error();
+    optest::writeFile(healthy.path("image.nes"), nromImage(2, 1, 32768 + 8192));
+    worker.filePath = healthy.path("image.nes");
+    worker.canceled();
+    const RunRecord again = optest::runWorker(worker);
+    EXPECT_TRUE(again.succeeded()) << again.text().toStdString();
+}
+
+// Bus conflicts: the scripts find where to write their latch from what the
+// board holds, not from a layout of our generator.
+TEST(BusConflicts, LatchGoesThroughAByteWithAllBitsSetOrTheDumpStops) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 2;
+    spec.prgSize = 131072;
+    spec.chrSize = 0;
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
+    const size_t fixedBank = 16 + 131072 - 16384;
+
+    // No bank table: the fixed bank holds zeros, $FF padding in its last
+    // KiB, and its vectors.
+    std::vector<uint8_t> padded = image;
+    std::fill(padded.begin() + fixedBank, padded.end() - 1024, 0x00);
+    std::fill(padded.end() - 1024, padded.end() - 6, 0xFF);
+    {
+        CartridgeBench bench(padded, 131072, 0);
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        FamicomThread worker;
+        optest::setUpWorker(worker, 0, optest::shippedScript(2), bench.path("out.nes"), 131072, 0);
+        const RunRecord run = optest::runWorker(worker);
+        ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+        const std::vector<uint8_t> file = optest::readFile(bench.path("out.nes"));
+        EXPECT_TRUE(std::equal(padded.begin() + 16, padded.end(), file.begin() + 16));
+    }
+
+    // Nothing in the fixed bank can carry bank 1 or 3: the dump stops, no file.
+    std::vector<uint8_t> hostile = image;
+    std::fill(hostile.begin() + fixedBank, hostile.end(), 0x00);
+    CartridgeBench bench(hostile, 131072, 0);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    optest::setUpWorker(worker, 0, optest::shippedScript(2), bench.path("out.nes"), 131072, 0);
+    const RunRecord run = optest::runWorker(worker);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains(
+        "UxROM: no byte of the fixed bank lets bank 1 be selected past the bus conflict"))
+        << run.text().toStdString();
+    EXPECT_TRUE(optest::readFile(bench.path("out.nes")).empty());
+}
+
+}  // namespace

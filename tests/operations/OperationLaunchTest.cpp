@@ -1,0 +1,187 @@
+// The preparation every launch goes through, and the checks before it.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include "device/DeviceCommands.h"
+#include "device/DumperLink.h"
+#include "emulator/EmulatedVolumeLayer.h"
+#include "identification/Crc32.h"
+#include "operations/FamicomThread.h"
+#include "operations/OperationLaunch.h"
+#include "tests/operations/OperationTestSupport.h"
+
+namespace {
+
+using optest::CartridgeBench;
+
+// What the console would show: entries and separators in order.
+struct Console {
+    QStringList lines;
+    LaunchOutput output() {
+        return {[this](const QString& text) { lines << text; },
+                [this]() { lines << "<separator>"; }};
+    }
+};
+
+emu::CartridgeSpec nrom() {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    return spec;
+}
+
+int countTransactions(CartridgeBench& bench, const std::string& file) {
+    int n = 0;
+    for (const emu::Transaction& t : bench.dumper().transactions()) {
+        n += t.file == file;
+    }
+    return n;
+}
+
+TEST(OperationLaunch, ScriptPathIsTheMapperFolderBesideTheProgram) {
+    EXPECT_EQ(mapperScriptPath(4), QCoreApplication::applicationDirPath() + "/mapper/4.nut");
+    EXPECT_EQ(mapperScriptPath(206), QCoreApplication::applicationDirPath() + "/mapper/206.nut");
+}
+
+TEST(OperationLaunch, MissingScriptIsReportedBeforeTheFileNameIsLookedAt) {
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    CartridgeSettings settings;
+    settings.mmcType = 250;  // no script ships for it
+    for (const QString& file : {QString(), bench.path("out.nes")}) {
+        Console console;
+        EXPECT_FALSE(prepareWorker(worker, settings, file, console.output()));
+        EXPECT_EQ(console.lines,
+                  QStringList({"Not exists script file :", mapperScriptPath(250), "<separator>"}));
+    }
+    EXPECT_EQ(deviceOps(), nullptr) << "the dumper was touched";
+
+    Console quiet;
+    settings.mmcType = 4;
+    EXPECT_FALSE(prepareWorker(worker, settings, QString(), quiet.output()));
+    EXPECT_TRUE(quiet.lines.isEmpty());
+}
+
+TEST(OperationLaunch, PreparationFillsTheWorkerAndReadsTheTailCrcOnce) {
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    CartridgeSettings settings;
+    settings.mmcType = 4;
+    settings.mirType = 0;
+    settings.prgSize = 131072;
+    settings.chrSize = 65536;
+    settings.ramSize = 8192;
+    settings.oldAdapter = true;
+    Console console;
+    ASSERT_TRUE(prepareWorker(worker, settings, bench.path("out.nes"), console.output()));
+    EXPECT_TRUE(console.lines.isEmpty());
+    EXPECT_EQ(worker.scriptPath, mapperScriptPath(4));
+    EXPECT_EQ(worker.filePath, bench.path("out.nes"));
+    EXPECT_EQ(worker.mmcType, 4);
+    EXPECT_EQ(worker.mirType, 0);
+    EXPECT_EQ(worker.prgSize, 131072);
+    EXPECT_EQ(worker.chrSize, 65536);
+    EXPECT_EQ(worker.ramSize, 8192);
+    EXPECT_TRUE(worker.oldAdapter);
+    EXPECT_TRUE(bench.dumper().oldAdapter());
+    const std::vector<uint8_t> prg = bench.prg();
+    EXPECT_EQ(worker.prgCRC, calcCrc32(prg.data() + 0x6000, 8192));
+
+    // Once initialized in this process, later launches go straight to the read.
+    const int identityReads = countTransactions(bench, "O-DRIVER.DMP");
+    const int commands = countTransactions(bench, "CMD.CMD");
+    worker.prgCRC = 0;
+    ASSERT_TRUE(prepareWorker(worker, settings, bench.path("out.nes"), console.output()));
+    EXPECT_EQ(countTransactions(bench, "O-DRIVER.DMP"), identityReads);
+    EXPECT_EQ(countTransactions(bench, "CMD.CMD"), commands);
+    EXPECT_EQ(worker.prgCRC, calcCrc32(prg.data() + 0x6000, 8192));
+}
+
+TEST(OperationLaunch, DumperMissingOrFailingStopsTheLaunchWithoutSeparator) {
+    {
+        CartridgeBench bench(nrom());
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        emu::EmulatedVolumeLayer empty;
+        platform::setVolumeLayer(&empty);
+        FamicomThread worker;
+        Console console;
+        EXPECT_FALSE(
+            prepareWorker(worker, CartridgeSettings(), bench.path("a.nes"), console.output()));
+        platform::setVolumeLayer(&bench.emulator().layer());
+        EXPECT_EQ(console.lines, QStringList({"Can not open FC Dumper."}));
+    }
+    emu::EmulatorOptions options;
+    options.unplugAfter = 1;  // the identity read passes, initDevice does not
+    CartridgeBench bench(nrom(), false, options);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    Console console;
+    EXPECT_FALSE(prepareWorker(worker, CartridgeSettings(), bench.path("a.nes"), console.output()));
+    EXPECT_EQ(console.lines, QStringList({"Initialize device error."}));
+}
+
+TEST(OperationLaunch, DumperGoneSinceItsInitializationStillLaunchesWithTheCrcOfZeros) {
+    emu::EmulatorOptions options;
+    options.unplugAfter = 2;  // identity read and initDevice, then nothing
+    CartridgeBench bench(nrom(), false, options);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    Console console;
+    ASSERT_TRUE(findDumper(0));
+    ASSERT_NE(initDevice(0), 0u);
+    ASSERT_TRUE(prepareWorker(worker, CartridgeSettings(), bench.path("a.nes"), console.output()));
+    const std::vector<uint8_t> zeros(8192, 0);
+    EXPECT_EQ(worker.prgCRC, calcCrc32(zeros.data(), 8192));
+    EXPECT_TRUE(console.lines.isEmpty());
+}
+
+TEST(OperationLaunch, RamSizeMustBeSetForSaveOperations) {
+    Console console;
+    EXPECT_FALSE(checkRamSizeSet(0, console.output()));
+    EXPECT_EQ(console.lines, QStringList({"Please set ram size.", "<separator>"}));
+    Console quiet;
+    EXPECT_TRUE(checkRamSizeSet(8192, quiet.output()));
+    EXPECT_TRUE(quiet.lines.isEmpty());
+}
+
+TEST(OperationLaunch, FlashImageHeaderChecks) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::string content;  // written as is; "<none>" writes no file
+        int mapper;
+        const char* message;
+    } cases[] = {
+        {"missing.nes", "<none>", -1, "ROM file length error."},
+        {"ten.nes", std::string("NES\x1A", 4) + "123456", -1, "ROM file length error."},
+        {"text.nes", std::string(40, 'a'), -1, "ROM File format not suppor."},
+        {"magic.nes", std::string("NES\x1B", 4) + std::string(12, '\0'), -1,
+         "ROM File format not suppor."},
+        {"mmc3.nes", std::string("NES\x1A\x02\x01\x40\x00", 8) + std::string(8, '\0'), 4, nullptr},
+        {"fme7.nes", std::string("NES\x1A\x02\x01\x5F\x4E", 8) + std::string(8, '\0'), 69, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.name);
+        if (c.content != "<none>") {
+            optest::writeText(path, c.content);
+        }
+        Console console;
+        EXPECT_EQ(flashImageMapper(path, console.output()), c.mapper) << c.name;
+        EXPECT_EQ(console.lines, c.message ? QStringList({c.message}) : QStringList()) << c.name;
+    }
+}
+
+TEST(OperationLaunch, Announcements) {
+    EXPECT_EQ(operationAnnouncement(kDumpRom, "a.nes"), "Reading data from ROM to file:\na.nes");
+    EXPECT_EQ(operationAnnouncement(kFlashRom, "a.nes"),
+              "Writing rom to cartridge from file:\na.nes");
+    EXPECT_EQ(operationAnnouncement(kReadSave, "a.sav"), "Reading save to file:\na.sav");
+    EXPECT_EQ(operationAnnouncement(kWriteSave, "a.sav"),
+              "Writing save to cartridge from file:\na.sav");
+}
+
+}  // namespace
