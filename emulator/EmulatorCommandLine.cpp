@@ -140,6 +140,8 @@ SIGINT, SIGTERM or `fusermount3 -u MOUNTPOINT`.
                            (default 305; 0 leaves the application area blank)
   --boot application|bootloader-v2|bootloader-legacy
                            what runs at start (default application)
+  --legacy-bootloader      the bootloader is the legacy build (BOOT0301_NES) also
+                           when the dumper starts in its application
   --unknown-bootloader     the bootloader banks hold a build the firmware package
                            does not recognise
   --link-key HEX16         the link key, 16 hex digits (default 3A915C07E428B66D)
@@ -212,6 +214,8 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
                     "--boot: '" + text + "' is not application, bootloader-v2 or bootloader-legacy";
                 return false;
             }
+        } else if (arg == "--legacy-bootloader") {
+            o.legacyBootloader = true;
         } else if (arg == "--unknown-bootloader") {
             o.knownBootloader = false;
         } else if (arg == "--link-key") {

@@ -23,6 +23,7 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
                                           "304",
                                           "--boot",
                                           "bootloader-legacy",
+                                          "--legacy-bootloader",
                                           "--unknown-bootloader",
                                           "--link-key",
                                           "0123456789abcDEF",
@@ -49,6 +50,7 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
     EXPECT_EQ(o.label, "My Dumper");
     EXPECT_EQ(o.firmwareVersion, 304);
     EXPECT_EQ(o.bootMode, emu::BootMode::BootloaderLegacy);
+    EXPECT_TRUE(o.legacyBootloader);
     EXPECT_FALSE(o.knownBootloader);
     const uint8_t key[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
     EXPECT_TRUE(std::equal(key, key + 8, o.linkKey));
