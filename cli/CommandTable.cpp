@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli/CartridgeCommands.h"
 #include "cli/CliCommand.h"
 #include "cli/DbEntryCommand.h"
 #include "cli/DevicesCommand.h"
@@ -37,6 +38,32 @@ const std::vector<CliCommand>& cliCommands() {
          "Exit status: 0 when the row was printed, 1 when the file cannot be used, 2 on a\n"
          "usage error.",
          runDbEntryCommand},
+        {"dump", "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] [--old-adapter]",
+         "Dumps the cartridge's ROM to an iNES image with the mapper script of the given\n"
+         "mapper, as the Dump button does. Options are the settings panel's values and\n"
+         "default to its start values: --mapper 0 (0-255), --mirroring AUTO (VERTICAL,\n"
+         "HORIZONTAL, AUTO, 4-SCREEN), --prg 16K (16K-2048K), --chr NONE (NONE, 8K-1024K),\n"
+         "--ram NONE (NONE, 8K, 16K, 32K); sizes by label or in bytes. `info` prints them.\n"
+         "--old-adapter: the old NES adapter is in use. Prints the console's lines and\n"
+         "\">Success!\" or \">Operation failure.\"; a progress bar goes to stderr on a terminal.\n"
+         "An existing FILE is replaced only by a complete dump.\n"
+         "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
+         runDumpCommand},
+        {"read-ram", "read-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
+         "Reads the cartridge's battery-backed save RAM to a .sav file, as Read RAM does.\n"
+         "Takes the options of `dump`; --ram (8K, 16K or 32K) is required.\n"
+         "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
+         runReadRamCommand},
+        {"write-ram", "write-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
+         "Writes the first --ram bytes of a .sav file to the cartridge's save RAM, as\n"
+         "Write RAM does. Takes the options of `dump`; --ram is required.\n"
+         "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
+         runWriteRamCommand},
+        {"flash", "flash FILE.nes [--old-adapter]",
+         "Erases and programs a rewritable cartridge with an iNES image, as FLASH does.\n"
+         "The mapper and the sizes come from the image's header.\n"
+         "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
+         runFlashCommand},
     };
     return commands;
 }

@@ -1,0 +1,225 @@
+// The four cartridge operations from the command line. Each goes through the
+// same preparation as the FC tab (operations/OperationLaunch.h), runs the
+// worker and prints what the tab's console would show, one entry per line
+// and without separators, ending with the status line.
+#include "cli/CartridgeCommands.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "cli/CliCommand.h"
+#include "cli/ProgressBar.h"
+#include "operations/FamicomThread.h"
+#include "operations/OperationLaunch.h"
+#include "shell/SettingsOptions.h"
+
+namespace {
+
+const CliCommand& command(const char* name) {
+    for (const CliCommand& c : cliCommands()) {
+        if (std::string(c.name) == name) {
+            return c;
+        }
+    }
+    std::abort();  // every caller names a row of the table
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+// A list entry by its label ("128K", "128 K", "none", case and blanks aside)
+// or by its value written in decimal.
+template <typename Table>
+std::optional<int> pickEntry(const Table& table, const std::string& text) {
+    for (const OptionEntry& entry : table) {
+        if (upper(entry.label) == upper(text) || std::to_string(entry.value) == text) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Table>
+std::string labels(const Table& table) {
+    std::string out;
+    for (const OptionEntry& entry : table) {
+        out += (out.empty() ? "" : ", ") + upper(entry.label);
+    }
+    return out;
+}
+
+struct Request {
+    std::string file;
+    CartridgeSettings settings;
+    bool sizesGiven = false;  // --mapper, --mirroring, --prg, --chr or --ram
+};
+
+// Parses FILE and the settings options; returns kExitSuccess or the usage
+// error's status after printing it.
+int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* request) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        const bool isOption = arg.rfind("--", 0) == 0;
+        const size_t equals = arg.find('=');
+        if (isOption && equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        }
+        if (!isOption) {
+            if (!request->file.empty()) {
+                return usageError(cmd, "unexpected argument '" + arg + "'");
+            }
+            request->file = arg;
+            continue;
+        }
+        if (arg == "--old-adapter") {
+            request->settings.oldAdapter = true;
+            continue;
+        }
+        if (arg != "--mapper" && arg != "--mirroring" && arg != "--prg" && arg != "--chr" &&
+            arg != "--ram") {
+            return usageError(cmd, "unknown option '" + arg + "'");
+        }
+        if (equals == std::string::npos) {
+            if (i + 1 >= args.size()) {
+                return usageError(cmd, arg + " needs a value");
+            }
+            value = args[++i];
+        }
+        request->sizesGiven = true;
+        CartridgeSettings& s = request->settings;
+        std::optional<int> picked;
+        if (arg == "--mapper") {
+            char* end = nullptr;
+            const long mapper = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || mapper < 0 || mapper > 255) {
+                return usageError(cmd,
+                                  "--mapper takes a number from 0 to 255, not '" + value + "'");
+            }
+            s.mmcType = static_cast<int>(mapper);
+        } else if (arg == "--mirroring") {
+            if (!(picked = pickEntry(mirTypeOptions, value))) {
+                return usageError(cmd, "--mirroring takes " + labels(mirTypeOptions));
+            }
+            s.mirType = *picked;
+        } else if (arg == "--prg") {
+            if (!(picked = pickEntry(prgSizeOptions, value))) {
+                return usageError(cmd, "--prg takes " + labels(prgSizeOptions) + " or their bytes");
+            }
+            s.prgSize = *picked;
+        } else if (arg == "--chr") {
+            if (!(picked = pickEntry(chrSizeOptions, value))) {
+                return usageError(cmd, "--chr takes " + labels(chrSizeOptions) + " or their bytes");
+            }
+            s.chrSize = *picked;
+        } else {
+            if (!(picked = pickEntry(ramSizeOptions, value))) {
+                return usageError(cmd, "--ram takes " + labels(ramSizeOptions) + " or their bytes");
+            }
+            s.ramSize = *picked;
+        }
+    }
+    if (request->file.empty()) {
+        return usageError(cmd, "missing FILE");
+    }
+    return kExitSuccess;
+}
+
+void printEntry(ProgressBar& bar, const QString& text) {
+    bar.clear();
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    if (!bytes.endsWith('\n')) {
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+    bar.redraw();
+}
+
+// The launch and the run, as the FC tab does them once its checks passed.
+int launch(int operation, Request request) {
+    int argc = 1;
+    char name[] = "fcdumper-cli";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    ProgressBar bar;
+    const LaunchOutput output{[&bar](const QString& text) { printEntry(bar, text); }, [] {}};
+
+    if (operation == kFlashRom) {
+        const int mapper = flashImageMapper(QString::fromStdString(request.file), output);
+        if (mapper < 0) {
+            return kExitFailure;
+        }
+        request.settings.mmcType = mapper;
+    }
+    FamicomThread worker;
+    const QString file = QFileInfo(QString::fromStdString(request.file)).absoluteFilePath();
+    if (!prepareWorker(worker, request.settings, file, output)) {
+        return kExitFailure;
+    }
+    worker.operation = operation;
+    int result = 0;
+    QObject::connect(&worker, &FamicomThread::log, &app,
+                     [&](const QString& text) { printEntry(bar, text); });
+    QObject::connect(&worker, &FamicomThread::set_progress, &app,
+                     [&bar](int ile, int max) { bar.update(ile, max); });
+    QObject::connect(&worker, &FamicomThread::error, &app, [&](int err) {
+        result = err;
+        bar.finish();
+        printEntry(bar, err == 1 ? QCoreApplication::translate("MainTab", ">Success!")
+                                 : QCoreApplication::translate("MainTab", ">Operation failure."));
+        app.quit();
+    });
+    worker.start();
+    printEntry(bar, operationAnnouncement(operation, file));
+    app.exec();
+    worker.wait();
+    return result == 1 ? kExitSuccess : kExitFailure;
+}
+
+int runOperation(const char* name, int operation, const std::vector<std::string>& args) {
+    const CliCommand& cmd = command(name);
+    Request request;
+    const int parsed = parse(cmd, args, &request);
+    if (parsed != kExitSuccess) {
+        return parsed;
+    }
+    if (operation == kFlashRom && request.sizesGiven) {
+        return usageError(cmd, "flash takes the mapper and the sizes from the image's header");
+    }
+    if ((operation == kReadSave || operation == kWriteSave) && request.settings.ramSize == 0) {
+        std::printf("%s\n",
+                    qPrintable(QCoreApplication::translate("MainTab", "Please set ram size.")));
+        return usageError(cmd, "--ram is needed");
+    }
+    return launch(operation, request);
+}
+
+}  // namespace
+
+int runDumpCommand(const std::vector<std::string>& args) {
+    return runOperation("dump", kDumpRom, args);
+}
+
+int runReadRamCommand(const std::vector<std::string>& args) {
+    return runOperation("read-ram", kReadSave, args);
+}
+
+int runWriteRamCommand(const std::vector<std::string>& args) {
+    return runOperation("write-ram", kWriteSave, args);
+}
+
+int runFlashCommand(const std::vector<std::string>& args) {
+    return runOperation("flash", kFlashRom, args);
+}
