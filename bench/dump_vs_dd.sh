@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Dumps a 512 KiB PRG + 256 KiB CHR MMC3 cartridge through the mounted
+# emulated dumper with fcdumper-cli, then reads the same amount from the same
+# mount with dd iflag=direct in the same transfers (32 reads of 16 KiB at
+# CPU $8000 and $C000, 32 reads of 8 KiB at PPU $0000), and prints both times,
+# their ratio and the device transactions each took (from the emulator's trace).
+#
+# usage: bench/dump_vs_dd.sh [BIN_DIR] [ROUNDS]
+#   BIN_DIR  folder holding fcdumper-cli, fcdumper-emu and mapper/ (default build/run/bin)
+#   ROUNDS   dumps and dd passes to time, the best of each is reported (default 3)
+# TIMING=1 in the environment adds the emulator's USB full-speed latency model.
+set -euo pipefail
+
+bin=$(realpath "${1:-build/run/bin}")
+rounds=${2:-3}
+work=$(mktemp -d)
+volume=$work/volume
+mkdir "$volume"
+
+cleanup() {
+    if grep -qs " $volume " /proc/self/mountinfo; then
+        fusermount3 -u "$volume" || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+"$bin/fcdumper-emu" generate --mapper 4 --prg 512K --chr 256K "$work/cart.nes" >/dev/null
+timing=()
+[[ "${TIMING:-0}" == 1 ]] && timing=(--timing)
+"$bin/fcdumper-emu" mount "$volume" --image "$work/cart.nes" --trace "$work/trace.txt" "${timing[@]}"
+
+now() { date +%s.%N; }
+# Floating-point arithmetic and comparison without bc.
+calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
+less_than() { awk "BEGIN { exit !($1 < $2) }"; }
+trace_lines() { wc -l <"$work/trace.txt"; }
+# Transactions between two trace positions: every read, and every write of the
+# command file (its first frame is at offset 0).
+transactions() {
+    sed -n "$(($1 + 1)),$2p" "$work/trace.txt" |
+        awk '$2 == "read" || $2 == "FAILED" || ($2 == "frame" && $3 ~ /@0x00000\+/) { n++ } END { print n + 0 }'
+}
+
+dd_pass() {
+    local data=$volume/DUMP.ROM
+    for i in $(seq 1 31); do
+        dd if="$data" of=/dev/null iflag=direct bs=16384 skip=2 count=1 status=none
+    done
+    dd if="$data" of=/dev/null iflag=direct bs=16384 skip=3 count=1 status=none
+    for i in $(seq 1 32); do
+        dd if="$data" of=/dev/null iflag=direct bs=8192 skip=0 count=1 status=none
+    done
+}
+
+best_dump=""
+best_dd=""
+for round in $(seq 1 "$rounds"); do
+    rm -f "$work/out.nes"
+    start_line=$(trace_lines)
+    t0=$(now)
+    "$bin/fcdumper-cli" dump "$work/out.nes" --mapper 4 --prg 512K --chr 256K >"$work/cli.log" 2>/dev/null
+    t1=$(now)
+    dump_end_line=$(trace_lines)
+    dd_pass
+    t2=$(now)
+    dd_end_line=$(trace_lines)
+
+    if ! cmp -s <(tail -c +17 "$work/cart.nes") <(tail -c +17 "$work/out.nes"); then
+        echo "the dump differs from the cartridge" >&2
+        cat "$work/cli.log" >&2
+        exit 1
+    fi
+    dump_time=$(calc "$t1 - $t0")
+    dd_time=$(calc "$t2 - $t1")
+    dump_transactions=$(transactions "$start_line" "$dump_end_line")
+    dd_transactions=$(transactions "$dump_end_line" "$dd_end_line")
+    printf 'round %d: fcdumper-cli dump %.3f s (%d transactions), dd %.3f s (%d transactions)\n' \
+        "$round" "$dump_time" "$dump_transactions" "$dd_time" "$dd_transactions"
+    if [[ -z "$best_dump" ]] || less_than "$dump_time" "$best_dump"; then best_dump=$dump_time; fi
+    if [[ -z "$best_dd" ]] || less_than "$dd_time" "$best_dd"; then best_dd=$dd_time; fi
+done
+
+dump_reads=$(sed -n "$((start_line + 1)),${dump_end_line}p" "$work/trace.txt" | awk '$2 == "read"' | wc -l)
+printf '\nMMC3, 512 KiB PRG + 256 KiB CHR%s, best of %d:\n' "${timing:+, USB timing model}" "$rounds"
+printf '  fcdumper-cli dump   %.3f s   %d transactions (%d reads, the rest command writes)\n' \
+    "$best_dump" "$dump_transactions" "$dump_reads"
+printf '  dd iflag=direct     %.3f s   %d transactions (one process per read)\n' "$best_dd" "$dd_transactions"
+printf '  ratio dump / dd     %.2f\n' "$(calc "$best_dump / $best_dd")"
