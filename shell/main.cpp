@@ -3,19 +3,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "shell/ProgramExit.h"
 #include "shell/TabDialog.h"
 #include "shell/TranslationChoice.h"
-
-namespace {
-
-// How long a dump or save read that is still running when the window closes
-// may take to stop before the program ends without it.
-constexpr int kWorkerGraceMs = 2000;
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,13 +17,7 @@ int main(int argc, char* argv[]) {
     {
         TabDialog window;
         window.show();
-        result = app.exec();
-        if (!window.settleWorkers(kWorkerGraceMs)) {
-            // A worker still runs: leave without destructors pulling the
-            // process-wide state from under it.
-            std::fflush(nullptr);
-            std::quick_exit(result);
-        }
+        result = finishProgram(window, app.exec());
     }
     return result;
 }

@@ -1,0 +1,284 @@
+// The window against the in-process emulated dumper: a dump from the button
+// to the file, Info filling the panel, the single conversation across the two
+// working tabs, and what closing the window does while a worker runs.
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "device/DumperLink.h"
+#include "emulator/ScopedEmulator.h"
+#include "firmware/FirmwareUpdateTab.h"
+#include "identification/Crc32.h"
+#include "operations/FamicomThread.h"
+#include "shell/Console.h"
+#include "shell/FileChooser.h"
+#include "shell/MainTab.h"
+#include "shell/Settings.h"
+#include "shell/TabDialog.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/TestCartridges.h"
+
+namespace {
+
+const char* const kOperationButtons[] = {"infoButton", "dumpButton", "readRamButton", "flashButton",
+                                         "writeRamButton"};
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        setFileChooser([this](QWidget*, FileDialogKind, const QString&, const QString&,
+                              const QString&) { return answer_; });
+    }
+    void TearDown() override {
+        // No worker may outlive the emulated dumper it talks to.
+        if (window_) {
+            EXPECT_TRUE(shelltest::waitUntil([this] {
+                return !window_->mainTab()->isBusy() && !window_->updateTab()->isBusy();
+            }));
+        }
+        window_.reset();
+        emulator_.reset();
+        setFileChooser({});
+    }
+
+    // Puts a cartridge into an emulated dumper at E: and opens the window.
+    void start(const std::vector<uint8_t>& image, emu::EmulatorOptions options = {}) {
+        ASSERT_FALSE(image.empty());
+        const QString path = dir_.filePath("cartridge.nes");
+        ASSERT_TRUE(shelltest::writeFile(path, image));
+        options.imagePath = path.toStdString();
+        emulator_ = std::make_unique<emu::ScopedEmulator>(options);
+        ASSERT_TRUE(emulator_->ok()) << emulator_->error();
+        window_ = std::make_unique<TabDialog>();
+    }
+
+    MainTab* tab() { return window_->mainTab(); }
+    Settings* settings() { return tab()->settings(); }
+    QPushButton* button(const char* name) { return tab()->findChild<QPushButton*>(name); }
+    QPushButton* updateButton() { return window_->updateTab()->findChild<QPushButton*>(); }
+    QStringList entries() { return shelltest::consoleEntries(tab()->console()); }
+    QStringList updateEntries() {
+        return shelltest::consoleEntries(window_->updateTab()->findChild<Console*>());
+    }
+    bool mainOperationsEnabled() {
+        bool all = true;
+        for (const char* name : kOperationButtons) {
+            all = all && button(name)->isEnabled();
+        }
+        return all;
+    }
+    bool mainOperationsDisabled() {
+        bool none = true;
+        for (const char* name : kOperationButtons) {
+            none = none && !button(name)->isEnabled();
+        }
+        return none;
+    }
+    bool waitForMainTab() {
+        return shelltest::waitUntil([this] { return !tab()->isBusy(); });
+    }
+    QStringList leftovers() {
+        return QDir(dir_.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden);
+    }
+
+    static emu::CartridgeSpec nrom(uint32_t prg, uint32_t chr, emu::Mirroring mirroring) {
+        emu::CartridgeSpec spec;
+        spec.mapper = 0;
+        spec.prgSize = prg;
+        spec.chrSize = chr;
+        spec.mirroring = mirroring;
+        spec.seed = 7;
+        return spec;
+    }
+
+    QTemporaryDir dir_;
+    QString answer_;
+    std::unique_ptr<emu::ScopedEmulator> emulator_;
+    std::unique_ptr<TabDialog> window_;
+};
+
+TEST_F(LaunchTest, DumpFromTheButtonWritesTheCartridgeImage) {
+    const std::vector<uint8_t> image =
+        shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical));
+    start(image);
+    settings()->selectPrgSize(32768);
+    settings()->selectChrSize(8192);
+    settings()->selectMirType(0);
+    answer_ = dir_.filePath("dump.nes");
+    const int before = entries().size();
+
+    button("dumpButton")->click();
+
+    // Busy at once, and the announcement stands before anything of the worker.
+    EXPECT_TRUE(mainOperationsDisabled());
+    EXPECT_TRUE(button("cancelButton")->isEnabled());
+    EXPECT_EQ(entries().mid(before, 2), (QStringList{"Reading data from ROM to file:", answer_}));
+
+    ASSERT_TRUE(waitForMainTab());
+    const QStringList log = entries().mid(before);
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{">Success!", "<hr>"}))
+        << log.join('\n').toStdString();
+    const uint32_t prgCrc = calcCrc32(image.data() + 16, 32768);
+    EXPECT_TRUE(log.contains("PRG CRC: 0x" + QString::number(prgCrc, 16)));
+    EXPECT_EQ(shelltest::readFile(answer_), image);
+    EXPECT_TRUE(mainOperationsEnabled());
+    EXPECT_FALSE(button("cancelButton")->isEnabled());
+    EXPECT_EQ(tab()->findChild<QProgressBar*>("progressBar")->value(), 0);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(LaunchTest, InfoIdentifiesTheCartridgeAndFillsThePanel) {
+    // A cartridge whose top 8 KiB carry the tail CRC of a database entry.
+    std::vector<uint8_t> image =
+        shelltest::makeCartridge(nrom(16384, 8192, emu::Mirroring::Horizontal));
+    ASSERT_TRUE(shelltest::forceTailCrc(image, 16384, 0xA121D339));
+    start(image);
+    settings()->selectMmcType(5);
+    settings()->selectPrgSize(65536);
+    settings()->selectMirType(3);
+    settings()->selectRamSize(8192);
+    const int before = entries().size();
+
+    button("infoButton")->click();
+
+    const QStringList expected = {
+        "--Device information--",
+        "Driver label: RA Zavizo",
+        "Device firmware: " + QString::fromStdString(emulator_->dumper().identity()),
+        "--Cartridge information--",
+        "Title: Donkey Kong (Japan)",
+        QString::fromUtf8("Description: ドンキーコング [V1.0]"),
+        QString::fromUtf8("Publisher: 任天堂"),
+        "Year: 1983/7/15",
+        "PRG Size: 16KB",
+        "CHR Size: 8KB",
+        "<hr>",
+    };
+    EXPECT_EQ(entries().mid(before), expected);
+    EXPECT_EQ(settings()->getMmcType(), 0);
+    EXPECT_EQ(settings()->getPrgSize(), 16384);
+    EXPECT_EQ(settings()->getChrSize(), 8192);
+    EXPECT_EQ(settings()->getMirType(), 1);
+    EXPECT_EQ(settings()->getRamSize(), 0);
+    EXPECT_EQ(static_cast<uint32_t>(settings()->getPrgCRC()), 0x06D1A012u);
+    EXPECT_EQ(settings()->findChild<QComboBox*>("mirTypeList")->currentText(), "HORIZONTAL");
+    EXPECT_TRUE(mainOperationsEnabled());
+}
+
+TEST_F(LaunchTest, DumperThatCannotBeInitialisedRefusesTheLaunch) {
+    // Let the dumper be found, then fail every transaction after that.
+    const std::vector<uint8_t> image =
+        shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical));
+    start(image);
+    ASSERT_TRUE(findDumper(0));
+    emu::EmulatorOptions options;
+    options.unplugAfter = static_cast<int>(emulator_->dumper().transactions().size());
+    window_.reset();
+    emulator_.reset();
+    start(image, options);
+    answer_ = dir_.filePath("dump.nes");
+    const int before = entries().size();
+
+    button("dumpButton")->click();
+
+    EXPECT_EQ(entries().mid(before), QStringList{"Initialize device error."});
+    EXPECT_TRUE(mainOperationsEnabled());
+    EXPECT_FALSE(tab()->worker()->isRunning());
+    EXPECT_FALSE(QFile::exists(answer_));
+}
+
+TEST_F(LaunchTest, OneTabAtATimeTalksToTheDumper) {
+    start(shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical)));
+
+    // A firmware update runs: no cartridge operation (Info included) and no
+    // Cancel until it has ended.
+    updateButton()->click();
+    EXPECT_TRUE(window_->updateTab()->isBusy());
+    EXPECT_TRUE(mainOperationsDisabled());
+    EXPECT_FALSE(button("cancelButton")->isEnabled());
+    ASSERT_TRUE(shelltest::waitUntil([this] { return !window_->updateTab()->isBusy(); }));
+    EXPECT_TRUE(mainOperationsEnabled());
+    EXPECT_TRUE(updateButton()->isEnabled());
+
+    // A dump runs: no update until the worker's thread has ended.
+    answer_ = dir_.filePath("dump.nes");
+    button("dumpButton")->click();
+    ASSERT_TRUE(tab()->isBusy());
+    EXPECT_FALSE(updateButton()->isEnabled());
+    ASSERT_TRUE(waitForMainTab());
+    EXPECT_TRUE(updateButton()->isEnabled());
+    EXPECT_TRUE(mainOperationsEnabled());
+}
+
+TEST_F(LaunchTest, ClosingIsRefusedDuringAFirmwareUpdate) {
+    start(shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical)));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+
+    updateButton()->click();
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->tabs()->currentWidget(), window_->updateTab());
+    EXPECT_TRUE(updateEntries().join('\n').contains("while the firmware is being updated"));
+    ASSERT_TRUE(shelltest::waitUntil([this] { return !window_->updateTab()->isBusy(); }));
+    window_->close();
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(LaunchTest, ClosingIsRefusedWhileTheCartridgeIsWritten) {
+    // A flash whose erase never finishes keeps the worker busy until Cancel.
+    emu::EmulatorOptions options;
+    options.flash = true;
+    options.eraseNeverFinishes = true;
+    const std::vector<uint8_t> image =
+        shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical));
+    start(image, options);
+    tab()->worker()->eraseWaitMs = 20;
+    window_->tabs()->setCurrentIndex(2);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    answer_ = dir_.filePath("cartridge.nes");
+
+    button("flashButton")->click();
+    ASSERT_TRUE(tab()->isWritingCartridge());
+    window_->close();
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->tabs()->currentWidget(), tab());
+    EXPECT_EQ(entries().filter("while the cartridge is being written").size(), 2);
+    // Cancel ends the erase wait; the buttons wait for the worker's report.
+    button("cancelButton")->click();
+    EXPECT_TRUE(mainOperationsDisabled());
+    ASSERT_TRUE(waitForMainTab());
+    EXPECT_EQ(entries().mid(entries().size() - 2), (QStringList{">Operation failure.", "<hr>"}));
+    window_->close();
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(LaunchTest, ClosingDuringADumpEndsTheWindowAndSettlesTheWorker) {
+    start(shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical)));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    answer_ = dir_.filePath("dump.nes");
+
+    button("dumpButton")->click();
+    ASSERT_TRUE(tab()->isBusy());
+    window_->close();
+
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(window_->settleWorkers(10000));
+    EXPECT_FALSE(tab()->worker()->isRunning());
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+}  // namespace
