@@ -54,6 +54,13 @@ dd_pass() {
     done
 }
 
+# The same 64 dd processes reading an ordinary file: what starting them costs.
+dd_baseline() {
+    for i in $(seq 1 64); do
+        dd if="$work/cart.nes" of=/dev/null bs=8192 count=1 status=none
+    done
+}
+
 best_dump=""
 best_dd=""
 for round in $(seq 1 "$rounds"); do
@@ -82,9 +89,14 @@ for round in $(seq 1 "$rounds"); do
     if [[ -z "$best_dd" ]] || less_than "$dd_time" "$best_dd"; then best_dd=$dd_time; fi
 done
 
+t0=$(now)
+dd_baseline
+baseline=$(calc "$(now) - $t0")
+
 dump_reads=$(sed -n "$((start_line + 1)),${dump_end_line}p" "$work/trace.txt" | awk '$2 == "read"' | wc -l)
 printf '\nMMC3, 512 KiB PRG + 256 KiB CHR%s, best of %d:\n' "${timing:+, USB timing model}" "$rounds"
 printf '  fcdumper-cli dump   %.3f s   %d transactions (%d reads, the rest command writes)\n' \
     "$best_dump" "$dump_transactions" "$dump_reads"
 printf '  dd iflag=direct     %.3f s   %d transactions (one process per read)\n' "$best_dd" "$dd_transactions"
 printf '  ratio dump / dd     %.2f\n' "$(calc "$best_dump / $best_dd")"
+printf '  (starting 64 dd processes on an ordinary file alone takes %.3f s)\n' "$baseline"

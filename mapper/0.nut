@@ -11,6 +11,8 @@
 // $D555/$AAAA and PPU $1555/$0AAA. Each erase is one chip erase in a single
 // batch; the program waits for the chip itself. Programming hands the dumper
 // whole areas: it sends the unlock cycles before each byte.
+//
+// Save RAM: see ram_dump at the end.
 
 const PRG_HALF = 0x4000;
 const PRG_FULL = 0x8000;
@@ -61,4 +63,13 @@ function ppu_flash(d, chr_size, unused) {
     check_chr(chr_size);
     flash_configure(d, 0x1555, 0x0AAA, 0, 0);
     chr_flash(d, 0x0000, chr_size);
+}
+
+// The few NROM boards with work RAM at $6000-$7FFF (Family BASIC keeps its
+// battery-backed programs there) need no enable: read or write it in one go,
+// as the operation binds ram_read_write.
+function ram_dump(d, ram_size, unused) {
+    if (ram_size < 1 || ram_size > 0x2000)
+        throw "NROM boards have at most 8 KiB of RAM at $6000, not " + ram_size + " bytes";
+    ram_read_write(d, 0x6000, ram_size);
 }

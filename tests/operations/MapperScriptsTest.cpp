@@ -73,7 +73,7 @@ TEST_P(DumpEveryScript, GivesBackTheImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boards, DumpEveryScript,
+    ShippedScripts, DumpEveryScript,
     ::testing::Values(DumpCase{0, 16 * KiB, 8 * KiB, 0}, DumpCase{0, 32 * KiB, 8 * KiB, 0},
                       DumpCase{1, 32 * KiB, 8 * KiB, 0}, DumpCase{1, 128 * KiB, 128 * KiB, 0},
                       DumpCase{1, 256 * KiB, 0, 0}, DumpCase{1, 512 * KiB, 0, 0},
@@ -163,8 +163,9 @@ TEST_P(SaveRamRoundTrip, ReadWriteRead) {
     EXPECT_EQ(optest::readFile(bench.path("again.sav")), changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, SaveRamRoundTrip,
-                         ::testing::Values(SaveCase{1, 128 * KiB, 0, 8 * KiB},
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, SaveRamRoundTrip,
+                         ::testing::Values(SaveCase{0, 32 * KiB, 8 * KiB, 8 * KiB},
+                                           SaveCase{1, 128 * KiB, 0, 8 * KiB},
                                            SaveCase{1, 256 * KiB, 0, 16 * KiB},
                                            SaveCase{1, 512 * KiB, 0, 32 * KiB},
                                            SaveCase{4, 128 * KiB, 128 * KiB, 8 * KiB}),
@@ -228,7 +229,7 @@ TEST_P(FlashThenDump, ReturnsTheImage) {
     EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), dumped.begin() + 16));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, FlashThenDump,
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, FlashThenDump,
                          ::testing::Values(FlashCase{0, 16 * KiB, 8 * KiB},
                                            FlashCase{0, 32 * KiB, 8 * KiB},
                                            FlashCase{0, 32 * KiB, 0}, FlashCase{30, 32 * KiB, 0},
