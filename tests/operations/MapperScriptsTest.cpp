@@ -72,28 +72,47 @@ TEST_P(DumpEveryScript, GivesBackTheImage) {
         << describe(c) << ": CHR";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedScripts, DumpEveryScript,
-    ::testing::Values(DumpCase{0, 16 * KiB, 8 * KiB, 0}, DumpCase{0, 32 * KiB, 8 * KiB, 0},
-                      DumpCase{1, 32 * KiB, 8 * KiB, 0}, DumpCase{1, 128 * KiB, 128 * KiB, 0},
-                      DumpCase{1, 256 * KiB, 0, 0}, DumpCase{1, 512 * KiB, 0, 0},
-                      DumpCase{1, 512 * KiB, 8 * KiB, 0}, DumpCase{2, 32 * KiB, 0, 0},
-                      DumpCase{2, 128 * KiB, 0, 0}, DumpCase{2, 256 * KiB, 0, 0},
-                      DumpCase{2, 2048 * KiB, 0, 0}, DumpCase{3, 16 * KiB, 8 * KiB, 0},
-                      DumpCase{3, 32 * KiB, 32 * KiB, 0}, DumpCase{3, 32 * KiB, 128 * KiB, 0},
-                      DumpCase{4, 32 * KiB, 8 * KiB, 0}, DumpCase{4, 128 * KiB, 128 * KiB, 0},
-                      DumpCase{4, 512 * KiB, 256 * KiB, 0}, DumpCase{4, 256 * KiB, 0, 0},
-                      DumpCase{7, 32 * KiB, 0, 0}, DumpCase{7, 256 * KiB, 0, 0},
-                      DumpCase{7, 512 * KiB, 0, 0}, DumpCase{11, 32 * KiB, 8 * KiB, 0},
-                      DumpCase{11, 128 * KiB, 128 * KiB, 0}, DumpCase{30, 32 * KiB, 0, 0},
-                      DumpCase{30, 512 * KiB, 0, 0}, DumpCase{66, 32 * KiB, 8 * KiB, 0},
-                      DumpCase{66, 128 * KiB, 32 * KiB, 0}, DumpCase{66, 512 * KiB, 128 * KiB, 0},
-                      DumpCase{206, 32 * KiB, 8 * KiB, 0}, DumpCase{206, 128 * KiB, 64 * KiB, 0}),
-    [](const ::testing::TestParamInfo<DumpCase>& info) {
-        return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
-               std::to_string(info.param.prg / KiB) + "KChr" +
-               std::to_string(info.param.chr / KiB) + "K";
-    });
+// Every PRG size each board supports (from the settings list) with one CHR
+// size, and every CHR size with one PRG size.
+std::vector<DumpCase> everySupportedSize() {
+    struct Board {
+        int mapper;
+        uint32_t prgMin, prgMax, chrMin, chrMax;  // chrMax 0: CHR RAM
+        uint32_t prgWithChr;                      // PRG size while the CHR sizes vary
+    };
+    const Board boards[] = {
+        {0, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
+        {1, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+        {2, 32 * KiB, 2048 * KiB, 0, 0, 0},
+        {3, 16 * KiB, 32 * KiB, 8 * KiB, 128 * KiB, 32 * KiB},
+        {4, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},
+        {7, 32 * KiB, 512 * KiB, 0, 0, 0},
+        {11, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, 64 * KiB},
+        {30, 32 * KiB, 512 * KiB, 0, 0, 0},
+        {66, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, 64 * KiB},
+        {206, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, 64 * KiB},
+    };
+    std::vector<DumpCase> cases;
+    for (const Board& b : boards) {
+        for (uint32_t prg = b.prgMin; prg <= b.prgMax; prg *= 2) {
+            cases.push_back({b.mapper, prg, b.chrMin, 0});
+        }
+        if (b.mapper == 1) {
+            cases.push_back({1, 512 * KiB, 0, 0});  // SUROM: CHR RAM, PRG A18 from CHR0
+        }
+        for (uint32_t chr = b.chrMin * 2; b.chrMax && chr <= b.chrMax; chr *= 2) {
+            cases.push_back({b.mapper, b.prgWithChr, chr, 0});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, DumpEveryScript, ::testing::ValuesIn(everySupportedSize()),
+                         [](const ::testing::TestParamInfo<DumpCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
+                                    std::to_string(info.param.prg / KiB) + "KChr" +
+                                    std::to_string(info.param.chr / KiB) + "K";
+                         });
 
 TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
     emu::CartridgeSpec spec;
