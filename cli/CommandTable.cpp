@@ -38,7 +38,9 @@ const std::vector<CliCommand>& cliCommands() {
          "Exit status: 0 when the row was printed, 1 when the file cannot be used, 2 on a\n"
          "usage error.",
          runDbEntryCommand},
-        {"dump", "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] [--old-adapter]",
+        {"dump",
+         "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] "
+         "[--old-adapter]",
          "Dumps the cartridge's ROM to an iNES image with the mapper script of the given\n"
          "mapper, as the Dump button does. Options are the settings panel's values and\n"
          "default to its start values: --mapper 0 (0-255), --mirroring AUTO (VERTICAL,\n"
