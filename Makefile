@@ -23,6 +23,12 @@ build-run: setup
 run: build-run
 	bash scripts/run-demo.sh $(BUILD_RUN)
 
+# PNGs of the window (English and Japanese) against the emulated dumper, under Xvfb.
+screenshots: setup
+	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFC_SANITIZE=ON -DFC_WERROR=ON -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
+	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-screenshots
+	bash scripts/screenshots.sh $(BUILD_TEST)
+
 clean:
 	rm -rf build
 
