@@ -39,9 +39,14 @@ protected:
     void TearDown() override {
         // No worker may outlive the emulated dumper it talks to.
         if (window_) {
-            EXPECT_TRUE(shelltest::waitUntil([this] {
+            auto idle = [this] {
                 return !window_->mainTab()->isBusy() && !window_->updateTab()->isBusy();
-            }));
+            };
+            if (!shelltest::waitUntil(idle)) {
+                ADD_FAILURE() << "a worker still runs; cancelling it";
+                window_->mainTab()->worker()->canceled();
+                shelltest::waitUntil(idle);
+            }
         }
         window_.reset();
         emulator_.reset();
@@ -257,6 +262,7 @@ TEST_F(LaunchTest, ClosingIsRefusedWhileTheCartridgeIsWritten) {
     EXPECT_EQ(window_->tabs()->currentWidget(), tab());
     EXPECT_EQ(entries().filter("while the cartridge is being written").size(), 2);
     // Cancel ends the erase wait; the buttons wait for the worker's report.
+    ASSERT_TRUE(shelltest::waitUntil([this] { return entries().contains("Start erase PRG..."); }));
     button("cancelButton")->click();
     EXPECT_TRUE(mainOperationsDisabled());
     ASSERT_TRUE(waitForMainTab());

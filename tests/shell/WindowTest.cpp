@@ -1,13 +1,17 @@
-// The About page and the window title's build date.
+// The main window, its About page and the build date in its title.
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
+#include "firmware/FirmwareUpdateTab.h"
 #include "shell/BuildDate.h"
+#include "shell/MainTab.h"
 #include "shell/TabAbout.h"
+#include "shell/TabDialog.h"
 #include "tests/shell/ShellTestSupport.h"
 
 TEST(TabAbout, OneGroupWithSixLabelsInOrder) {
@@ -52,4 +56,18 @@ TEST(BuildDate, SingleDigitDaysLoseTheirPadding) {
     const QString date = buildDate();
     EXPECT_TRUE(QRegularExpression("^[A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}$").match(date).hasMatch())
         << date.toStdString();
+}
+
+TEST(TabDialog, TitleAndTabsInOrder) {
+    TabDialog window;
+    EXPECT_EQ(window.windowTitle(), "RA Zavizo 3.0 build - " + buildDate());
+    QTabWidget* tabs = window.tabs();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "FC");
+    EXPECT_EQ(tabs->tabText(1), "Update");
+    EXPECT_EQ(tabs->tabText(2), "About");
+    EXPECT_EQ(tabs->widget(0), window.mainTab());
+    EXPECT_EQ(tabs->widget(1), window.updateTab());
+    EXPECT_NE(qobject_cast<TabAbout*>(tabs->widget(2)), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
