@@ -219,7 +219,8 @@ TEST_F(LaunchTest, OneTabAtATimeTalksToTheDumper) {
     ASSERT_TRUE(tab()->isBusy());
     EXPECT_FALSE(updateButton()->isEnabled());
     ASSERT_TRUE(waitForMainTab());
-    EXPECT_TRUE(updateButton()->isEnabled());
+    // The thread's end reaches the window as a queued signal.
+    EXPECT_TRUE(shelltest::waitUntil([this] { return updateButton()->isEnabled(); }));
     EXPECT_TRUE(mainOperationsEnabled());
 }
 
