@@ -3,7 +3,7 @@ BUILD_TEST ?= build/test
 BUILD_RUN ?= build/run
 JOBS ?= $(shell nproc)
 
-.PHONY: setup test run build-test build-run screenshots clean format
+.PHONY: setup test run build-test build-run screenshots bench clean format
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,9 @@ screenshots: setup
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFC_SANITIZE=ON -DFC_WERROR=ON -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
 	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-screenshots
 	bash scripts/screenshots.sh $(BUILD_TEST)
+
+bench: build-run
+	bash bench/dump_vs_dd.sh $(BUILD_RUN)/bin
 
 clean:
 	rm -rf build
