@@ -15,12 +15,6 @@ const std::vector<CliCommand>& cliCommands() {
          "one that holds a dumper, and prints its label and identity.\n"
          "Exit status: 0 when a dumper is found, 1 when none, 2 on a usage error.",
          runDevicesCommand},
-        {"update-firmware", "update-firmware",
-         "Runs one firmware update attempt on the dumper, as the Update tab does: reboots\n"
-         "it into its bootloader where it can (run the command again afterwards) or\n"
-         "rewrites its firmware bank by bank. A build without a firmware package refuses.\n"
-         "Exit status: 0 when the attempt ended normally, 1 on failure, 2 on a usage error.",
-         runUpdateFirmwareCommand},
         {"info", "info [--old-adapter]",
          "Identifies the cartridge in the dumper as the Info button does: prints the\n"
          "dumper's label and firmware and what the game database knows of the cartridge,\n"
@@ -28,16 +22,6 @@ const std::vector<CliCommand>& cliCommands() {
          "--prg SIZE --chr SIZE --ram SIZE). --old-adapter: the old NES adapter is in use.\n"
          "Exit status: 0 when the cartridge was identified, 1 otherwise, 2 on a usage error.",
          runInfoCommand},
-        {"db-entry", "db-entry FILE.nes [--title TEXT]",
-         "Prints the game database row (data/gamedb/GameDatabase.txt) of a ROM image\n"
-         "dumped from a cartridge you own: title (from --title, else ?), mirroring,\n"
-         "battery, PRG and CHR CRC-32 and sizes, tail CRC and mapper. The tail CRC is the\n"
-         "CRC-32 of the 8 KiB the cartridge shows at CPU $E000-$FFFF at power-on, which is\n"
-         "the last 8 KiB of PRG on NROM (0), UxROM (2), CNROM (3), MMC3 (4), UNROM 512\n"
-         "(30), FME-7 (69) and DxROM (206); other boards are refused.\n"
-         "Exit status: 0 when the row was printed, 1 when the file cannot be used, 2 on a\n"
-         "usage error.",
-         runDbEntryCommand},
         {"dump",
          "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] "
          "[--old-adapter]",
@@ -66,6 +50,22 @@ const std::vector<CliCommand>& cliCommands() {
          "The mapper and the sizes come from the image's header.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runFlashCommand},
+        {"update-firmware", "update-firmware",
+         "Runs one firmware update attempt on the dumper, as the Update tab does: reboots\n"
+         "it into its bootloader where it can (run the command again afterwards) or\n"
+         "rewrites its firmware bank by bank. A build without a firmware package refuses.\n"
+         "Exit status: 0 when the attempt ended normally, 1 on failure, 2 on a usage error.",
+         runUpdateFirmwareCommand},
+        {"db-entry", "db-entry FILE.nes [--title TEXT]",
+         "Prints the game database row (data/gamedb/GameDatabase.txt) of a ROM image\n"
+         "dumped from a cartridge you own: title (from --title, else ?), mirroring,\n"
+         "battery, PRG and CHR CRC-32 and sizes, tail CRC and mapper. The tail CRC is the\n"
+         "CRC-32 of the 8 KiB the cartridge shows at CPU $E000-$FFFF at power-on, which is\n"
+         "the last 8 KiB of PRG on NROM (0), UxROM (2), CNROM (3), MMC3 (4), UNROM 512\n"
+         "(30), FME-7 (69) and DxROM (206); other boards are refused.\n"
+         "Exit status: 0 when the row was printed, 1 when the file cannot be used, 2 on a\n"
+         "usage error.",
+         runDbEntryCommand},
     };
     return commands;
 }
