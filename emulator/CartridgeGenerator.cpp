@@ -4,8 +4,14 @@
 //                conflicts can be written at CPU $xE00 + value
 //   $1F00-$1F08  a reset stub (SEI, CLD, LDX #$FF, TXS, JMP to itself) and RTI
 //   $1FFA-$1FFF  NMI, RESET and IRQ vectors into the stub at $FF00-$FF08
-// Everything else is pseudo-random from the seed.
+// Everything else is pseudo-random from the seed, except, on request, the four
+// bytes at $1FF6-$1FF9 of the bank a board shows at $E000 after power-on,
+// which give that bank a chosen CRC-32 (the tail CRC the game database keys on).
 #include "emulator/CartridgeGenerator.h"
+
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "emulator/InesImage.h"
 
@@ -71,6 +77,45 @@ int shiftCount(uint32_t size) {
         if ((64u << n) == size)
             return n;
     return -1;
+}
+
+constexpr uint32_t kTailLength = 8 * KiB;
+constexpr uint32_t kTailPatchAt = 0x1FF6;  // just before the vectors
+
+// Where in PRG the 8 KiB lie that the board shows at CPU $E000-$FFFF right
+// after power-on, or false for a board not listed here.
+bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
+    switch (mapper) {
+        case 0:    // NROM
+        case 2:    // UxROM: fixed last bank
+        case 3:    // CNROM
+        case 4:    // MMC3: $E000 is fixed to the last bank
+        case 30:   // UNROM 512
+        case 206:  // Namco 108
+            *offset = prgSize - kTailLength;
+            return true;
+        case 1:  // MMC1 powers up in mode 3 with the outer bank (SUROM) at 0
+            *offset = std::min<uint32_t>(prgSize, 256 * KiB) - kTailLength;
+            return true;
+        case 7:   // AxROM
+        case 11:  // Color Dreams
+        case 66:  // GxROM: the latch starts at bank 0 here
+            *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
+            return true;
+        default:
+            return false;
+    }
+}
+
+uint32_t crcOf(const uint8_t* data, size_t length) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (length > 0) {
+        const uInt piece = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
+        crc = crc32(crc, data, piece);
+        data += piece;
+        length -= piece;
+    }
+    return static_cast<uint32_t>(crc);
 }
 
 // A stand-in clock for the size check of flash boards.
@@ -159,8 +204,65 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     config.clock = &clock;
     if (!parseInesImage(out, &config, &why) || !createBoard(config, &why))
         return fail(error, why);
+
+    if (spec.forceTailCrc) {
+        uint32_t offset = 0;
+        if (!powerOnTailOffset(spec.mapper, spec.prgSize, &offset))
+            return fail(error, "Mapper " + std::to_string(spec.mapper) +
+                                   ": no known power-on bank to give a tail CRC.");
+        if (!forceCrc32(out.data() + 16 + offset, kTailLength, kTailPatchAt, spec.tailCrc))
+            return fail(error, "The tail CRC could not be set.");
+    }
     *image = std::move(out);
     return true;
+}
+
+// The CRC is affine in the patched bits: crc(x) = crc(0) ^ M x over GF(2). The
+// columns of M come from setting one bit at a time; elimination then solves
+// M x = crc ^ crc(0). For four adjacent bytes M is always invertible.
+bool forceCrc32(uint8_t* data, size_t length, size_t at, uint32_t crc) {
+    if (length < 4 || at > length - 4)
+        return false;
+    uint8_t* const word = data + at;
+    const uint8_t original[4] = {word[0], word[1], word[2], word[3]};
+    auto crcWith = [&](uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            word[i] = static_cast<uint8_t>(x >> (8 * i));
+        return crcOf(data, length);
+    };
+    const uint32_t base = crcWith(0);
+    // Reduced rows, indexed by their highest set bit: the effect on the CRC
+    // and the patch bits that cause it.
+    uint32_t effect[32] = {};
+    uint32_t cause[32] = {};
+    for (int bit = 0; bit < 32; ++bit) {
+        uint32_t e = crcWith(1u << bit) ^ base;
+        uint32_t c = 1u << bit;
+        for (int top = 31; top >= 0 && e != 0; --top) {
+            if (!(e >> top & 1))
+                continue;
+            if (effect[top] == 0) {
+                effect[top] = e;
+                cause[top] = c;
+                break;
+            }
+            e ^= effect[top];
+            c ^= cause[top];
+        }
+    }
+    uint32_t want = crc ^ base;
+    uint32_t patch = 0;
+    for (int top = 31; top >= 0; --top) {
+        if ((want >> top & 1) && effect[top] != 0) {
+            want ^= effect[top];
+            patch ^= cause[top];
+        }
+    }
+    if (want == 0 && crcWith(patch) == crc)
+        return true;
+    for (int i = 0; i < 4; ++i)
+        word[i] = original[i];
+    return false;
 }
 
 }  // namespace emu

@@ -1,8 +1,11 @@
 // Synthetic test cartridges: .nes images with deterministic pseudo-random PRG
 // and CHR, a valid reset vector in every bank where the board needs one, for
 // any supported board and size. No commercial ROM is ever used or shipped.
+// A cartridge can be given the tail CRC of a game database entry, so that it
+// identifies as that game.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,9 +22,19 @@ struct CartridgeSpec {
     bool battery = false;      // battery-backed save RAM
     uint32_t saveRamSize = 0;  // bytes; 0 with battery means 8192
     uint32_t seed = 1;         // same seed, same contents
+    // Give the 8 KiB the board shows at CPU $E000-$FFFF after power-on the
+    // CRC-32 tailCrc; four bytes of that bank (at $1FF6-$1FF9, just before the
+    // vectors) are given up for it.
+    bool forceTailCrc = false;
+    uint32_t tailCrc = 0;
 };
 
 // False with a message when the board or the sizes are not supported.
 bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, std::string* error);
+
+// Sets the four bytes at data[at, at + 4) so that the CRC-32 (zlib's) of
+// data[0, length) becomes `crc`. False, with the data untouched, when those
+// bytes do not lie inside the range.
+bool forceCrc32(uint8_t* data, size_t length, size_t at, uint32_t crc);
 
 }  // namespace emu

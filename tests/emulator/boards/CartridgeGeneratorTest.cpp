@@ -1,6 +1,8 @@
-// Synthetic cartridges: deterministic contents, the headers they carry, and
-// the sizes they refuse.
+// Synthetic cartridges: deterministic contents, the headers they carry, the
+// sizes they refuse, and a forced tail CRC where each board shows it.
 #include "emulator/CartridgeGenerator.h"
+
+#include <zlib.h>
 
 #include "BoardTestSupport.h"
 
@@ -13,6 +15,11 @@ std::vector<uint8_t> generate(const emu::CartridgeSpec& s) {
     std::string error;
     EXPECT_TRUE(emu::generateCartridge(s, &out, &error)) << error;
     return out;
+}
+
+uint32_t crcOf(const std::vector<uint8_t>& bytes) {
+    return static_cast<uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 TEST(CartridgeGenerator, SameSeedSameImage) {
@@ -87,6 +94,81 @@ TEST(CartridgeGenerator, EverySupportedMapperHasACartridge) {
         const bool chrRam = mapper == 2 || mapper == 7 || mapper == 30;
         auto cart = makeCartridge(spec(mapper, 32 * KiB, chrRam ? 0 : 8 * KiB));
         EXPECT_TRUE(cart) << "mapper " << mapper;
+    }
+}
+
+TEST(CartridgeGenerator, ForcedTailCrcIsWhatTheBoardShowsAtPowerOn) {
+    struct Case {
+        int mapper;
+        uint32_t prg;
+        uint32_t chr;
+        uint32_t tailCrc;
+    };
+    const Case cases[] = {
+        {0, 16 * KiB, 8 * KiB, 0xA121D339},     {0, 32 * KiB, 8 * KiB, 0x00000000},
+        {1, 512 * KiB, 0, 0x689842E4},          {1, 256 * KiB, 8 * KiB, 0xFFFFFFFF},
+        {1, 128 * KiB, 0, 0x12345678},          {2, 128 * KiB, 0, 0x0403DEF9},
+        {3, 32 * KiB, 32 * KiB, 0x80000001},    {4, 256 * KiB, 128 * KiB, 0xC930254E},
+        {7, 256 * KiB, 0, 0xDEADBEEF},          {11, 128 * KiB, 32 * KiB, 0x0794F2A5},
+        {30, 512 * KiB, 0, 0x689842E4},         {66, 128 * KiB, 32 * KiB, 0x00000001},
+        {206, 128 * KiB, 64 * KiB, 0xFEDCBA98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mapper " + std::to_string(c.mapper) + ", PRG " + std::to_string(c.prg / KiB) +
+                     " KiB");
+        emu::CartridgeSpec s = spec(c.mapper, c.prg, c.chr);
+        const std::vector<uint8_t> plain = generate(s);
+        s.forceTailCrc = true;
+        s.tailCrc = c.tailCrc;
+        auto cart = makeCartridge(s);
+        ASSERT_TRUE(cart);
+        emu::Board& board = *cart->board;
+        writeLatch(board, 5);  // move what can be moved, then power on again
+        board.powerOn();
+        EXPECT_EQ(crcOf(readCpu(board, 0xE000, 8 * KiB)), c.tailCrc);
+
+        // Only four adjacent bytes before the vectors changed, so the bank
+        // table, the reset stub and the vectors still work.
+        ASSERT_EQ(cart->image.size(), plain.size());
+        std::vector<size_t> changed;
+        for (size_t i = 0; i < plain.size(); ++i)
+            if (cart->image[i] != plain[i])
+                changed.push_back(i);
+        ASSERT_FALSE(changed.empty());
+        EXPECT_LE(changed.back() - changed.front(), 3u);
+        EXPECT_GE((changed.front() - 16) % (8 * KiB), 0x1FF6u);
+        EXPECT_LE((changed.back() - 16) % (8 * KiB), 0x1FF9u);
+        const uint16_t reset = board.cpuRead(0xFFFC) | (board.cpuRead(0xFFFD) << 8);
+        EXPECT_EQ(board.cpuRead(reset), 0x78) << "SEI at the reset vector";
+        for (int n = 0; n < 256; ++n)
+            ASSERT_EQ(board.cpuRead(static_cast<uint16_t>(0xFE00 + n)), n);
+    }
+}
+
+TEST(CartridgeGenerator, ForceCrc32) {
+    std::vector<uint8_t> data(8 * KiB);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7 + 3);
+    struct Case {
+        size_t length;
+        size_t at;
+        uint32_t crc;
+    };
+    // The word at the very start, at the very end, and as the whole range.
+    const Case solvable[] = {
+        {8 * KiB, 0, 0x689842E4}, {8 * KiB, 8 * KiB - 4, 0}, {4, 0, 0xFFFFFFFF}};
+    for (const Case& c : solvable) {
+        std::vector<uint8_t> bytes = data;
+        ASSERT_TRUE(emu::forceCrc32(bytes.data(), c.length, c.at, c.crc)) << c.at;
+        bytes.resize(c.length);
+        EXPECT_EQ(crcOf(bytes), c.crc) << c.at;
+    }
+    // Four bytes that do not fit inside the range leave everything alone.
+    const Case outside[] = {{8 * KiB, 8 * KiB - 3, 1}, {3, 0, 1}, {0, 0, 1}, {4, SIZE_MAX, 1}};
+    for (const Case& c : outside) {
+        std::vector<uint8_t> bytes = data;
+        EXPECT_FALSE(emu::forceCrc32(bytes.data(), c.length, c.at, c.crc)) << c.at;
+        EXPECT_EQ(bytes, data);
     }
 }
 
