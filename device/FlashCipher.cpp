@@ -33,6 +33,9 @@ FlashCipher::FlashCipher() {
     gcry_cipher_hd_t h = nullptr;
     if (gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0) == 0) {
         handle_ = h;
+        // A key whose S-boxes repeat an entry is "weak" to libgcrypt, which then
+        // leaves the cipher unkeyed; the dumper uses every link key as it is.
+        gcry_cipher_ctl(handle_, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
     }
     static const uint8_t kZeroKey[8] = {};
     setKey(kZeroKey);
@@ -45,7 +48,11 @@ FlashCipher::~FlashCipher() {
 }
 
 bool FlashCipher::setKey(const uint8_t key[8]) {
-    return handle_ && gcry_cipher_setkey(handle_, key, 8) == 0;
+    if (!handle_) {
+        return false;
+    }
+    const gcry_error_t error = gcry_cipher_setkey(handle_, key, 8);
+    return error == 0 || gcry_err_code(error) == GPG_ERR_WEAK_KEY;
 }
 
 void FlashCipher::encipher(uint8_t block[8]) const {

@@ -79,3 +79,20 @@ TEST(FlashCipherTest, PublishedVectorsRepackedLittleEndian) {
         EXPECT_EQ(0, std::memcmp(block, plain, 8));
     }
 }
+
+// Some keys give an S-box with a repeated entry, which libgcrypt refuses as
+// "weak" unless told otherwise. They are ordinary keys to the dumper, which
+// deciphers with them all the same: refusing one would send the flash data in
+// clear. This key is one of them; the expected block comes from another
+// Blowfish implementation (zero input, halves little-endian).
+TEST(FlashCipherTest, KeysWithARepeatedSboxEntryStillEncipher) {
+    const uint8_t key[8] = {0xFF, 0xB1, 0, 0, 0, 0, 0, 0};
+    const uint8_t expected[8] = {0x51, 0x86, 0xD0, 0x1D, 0xFF, 0xA7, 0x64, 0x32};
+    FlashCipher cipher;
+    EXPECT_TRUE(cipher.setKey(key));
+    uint8_t block[8] = {};
+    cipher.encipher(block);
+    EXPECT_EQ(0, std::memcmp(block, expected, 8));
+    cipher.decipher(block);
+    EXPECT_EQ(0, std::memcmp(block, std::vector<uint8_t>(8, 0).data(), 8));
+}
