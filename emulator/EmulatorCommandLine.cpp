@@ -42,6 +42,22 @@ bool parseLinkKey(const std::string& text, uint8_t key[8]) {
     return true;
 }
 
+// Up to 8 hexadecimal digits, with or without 0x.
+bool parseCrc32(const std::string& text, uint32_t* crc) {
+    const bool prefixed = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = prefixed ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 8) {
+        return false;
+    }
+    for (char c : digits) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    *crc = static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 16));
+    return true;
+}
+
 std::string absolute(const std::string& path) {
     if (path.empty()) {
         return path;
@@ -121,7 +137,7 @@ std::string emulatorUsage() {
 Usage:
   fcdumper-emu mount MOUNTPOINT [options]
   fcdumper-emu generate --mapper N --prg SIZE --chr SIZE [--battery] [--ram SIZE]
-                        [--mirroring h|v|4] [--seed N] OUT.nes
+                        [--mirroring h|v|4] [--seed N] [--tail-crc HEX] OUT.nes
   fcdumper-emu firmware-package FILE
   fcdumper-emu --help
 
@@ -163,6 +179,9 @@ generate: writes a synthetic cartridge image with deterministic contents.
   --ram SIZE               save RAM size (default 8K with --battery)
   --mirroring h|v|4        nametable mirroring (default v)
   --seed N                 contents seed (default 1)
+  --tail-crc HEX           give the 8 KiB the board shows at CPU $E000-$FFFF after
+                           power-on this CRC-32, so that the cartridge identifies
+                           as the game database's entry with that tail CRC
 
 firmware-package: writes the reference firmware package (application version 305
 and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg.
@@ -317,6 +336,14 @@ bool parseGenerateArguments(const std::vector<std::string>& args, GenerateComman
             if (!number(reader, arg, 0, UINT32_MAX, &n, error))
                 return false;
             spec.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--tail-crc") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            if (!parseCrc32(text, &spec.tailCrc)) {
+                *error = "--tail-crc: '" + text + "' is not a CRC-32 (up to 8 hexadecimal digits)";
+                return false;
+            }
+            spec.forceTailCrc = true;
         } else if (!arg.empty() && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;

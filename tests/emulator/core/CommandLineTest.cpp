@@ -113,13 +113,33 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
     EXPECT_EQ(c.spec.saveRamSize, 8192u);
     EXPECT_EQ(c.spec.mirroring, emu::Mirroring::Horizontal);
     EXPECT_EQ(c.spec.seed, 9u);
+    EXPECT_FALSE(c.spec.forceTailCrc);
     EXPECT_EQ(c.output, "out.nes");
+
+    const struct {
+        const char* text;
+        uint32_t crc;
+    } tails[] = {{"689842e4", 0x689842E4}, {"0xA121D339", 0xA121D339}, {"0", 0}};
+    for (const auto& t : tails) {
+        emu::GenerateCommand g;
+        ASSERT_TRUE(emu::parseGenerateArguments(
+            {"--mapper", "1", "--prg", "512K", "--chr", "0", "--tail-crc", t.text, "o.nes"}, &g,
+            &error))
+            << error;
+        EXPECT_TRUE(g.spec.forceTailCrc) << t.text;
+        EXPECT_EQ(g.spec.tailCrc, t.crc) << t.text;
+    }
 
     const std::vector<std::string> bad[] = {
         {"--prg", "32K", "--chr", "8K", "o.nes"},                   // no mapper
         {"--mapper", "0", "--prg", "32K", "--chr", "8K"},           // no output
         {"--mapper", "0", "--prg", "32Q", "--chr", "8K", "o.nes"},  // bad size
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--mirroring", "x", "o.nes"},
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "689842e4f", "o.nes"},
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "0x", "o.nes"},
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "-1", "o.nes"},
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "12g4", "o.nes"},
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "o.nes", "--tail-crc"},
     };
     for (const auto& args : bad) {
         emu::GenerateCommand command;
