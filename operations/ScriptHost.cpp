@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QObject>
-#include <QStringList>
 #include <QThread>
 
 #include <squirrel.h>
@@ -52,15 +51,6 @@ HSQUIRRELVM createScriptVm(FamicomThread* worker) {
     sqstd_seterrorhandlers(v);
     sqstd_register_iolib(v);
     return v;
-}
-
-bool definesEntry(HSQUIRRELVM v, const char* name) {
-    const SQInteger top = sq_gettop(v);
-    sq_pushroottable(v);
-    sq_pushstring(v, name, -1);
-    const bool found = SQ_SUCCEEDED(sq_get(v, -2));
-    sq_settop(v, top);
-    return found;
 }
 
 // Calls an entry function with d and integers, each seen by the script as a
@@ -176,35 +166,31 @@ private:
     }
 
     // One entry call whose result counts. The sequence goes on after a
-    // failure; the verdict names every call that failed.
+    // failure, and any failed call fails the steps. A script error has been
+    // reported by the VM's handler already; a missing function fails silently.
     void step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
               const QString& after) {
         say(before);
         if (callEntry(v_, entry, worker_, integers) < 0) {
-            failed_ << QString::fromLatin1(entry);
+            failed_ = true;
         }
         say(after);
     }
 
     bool verdict() {
-        for (const QString& entry : failed_) {
-            say(definesEntry(v_, entry.toLatin1().constData())
-                    ? QObject::tr("Script function %1 failed.").arg(entry)
-                    : QObject::tr("Script function %1 is not defined.").arg(entry));
-        }
         if (!worker_->transferFailure.isEmpty()) {
             say(QObject::tr("The dumper did not complete a transfer: %1")
                     .arg(worker_->transferFailure));
             return false;
         }
-        return failed_.isEmpty();
+        return !failed_;
     }
 
     void say(const QString& text) { emit worker_->log(text); }
 
     HSQUIRRELVM v_;
     FamicomThread* worker_;
-    QStringList failed_;
+    bool failed_ = false;
 };
 
 }  // namespace
