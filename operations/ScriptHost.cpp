@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QStringList>
 #include <QThread>
 
 #include <squirrel.h>
@@ -51,6 +52,15 @@ HSQUIRRELVM createScriptVm(FamicomThread* worker) {
     sqstd_seterrorhandlers(v);
     sqstd_register_iolib(v);
     return v;
+}
+
+bool definesEntry(HSQUIRRELVM v, const char* name) {
+    const SQInteger top = sq_gettop(v);
+    sq_pushroottable(v);
+    sq_pushstring(v, name, -1);
+    const bool found = SQ_SUCCEEDED(sq_get(v, -2));
+    sq_settop(v, top);
+    return found;
 }
 
 // Calls an entry function with d and integers, each seen by the script as a
@@ -166,31 +176,35 @@ private:
     }
 
     // One entry call whose result counts. The sequence goes on after a
-    // failure, and any failed call fails the steps. A script error has been
-    // reported by the VM's handler already; a missing function fails silently.
+    // failure; the verdict names every call that failed.
     void step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
               const QString& after) {
         say(before);
         if (callEntry(v_, entry, worker_, integers) < 0) {
-            failed_ = true;
+            failed_ << QString::fromLatin1(entry);
         }
         say(after);
     }
 
     bool verdict() {
+        for (const QString& entry : failed_) {
+            say(definesEntry(v_, entry.toLatin1().constData())
+                    ? QObject::tr("Script function %1 failed.").arg(entry)
+                    : QObject::tr("Script function %1 is not defined.").arg(entry));
+        }
         if (!worker_->transferFailure.isEmpty()) {
             say(QObject::tr("The dumper did not complete a transfer: %1")
                     .arg(worker_->transferFailure));
             return false;
         }
-        return !failed_;
+        return failed_.isEmpty();
     }
 
     void say(const QString& text) { emit worker_->log(text); }
 
     HSQUIRRELVM v_;
     FamicomThread* worker_;
-    bool failed_ = false;
+    QStringList failed_;
 };
 
 }  // namespace

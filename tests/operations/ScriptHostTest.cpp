@@ -190,6 +190,7 @@ TEST_F(ScriptHostTest, NativeArgumentErrorsFailTheCallWithTheirMessage) {
         EXPECT_FALSE(run.succeeded()) << c.call;
         EXPECT_TRUE(run.logContains(QString("[%1]").arg(c.message))) << c.call << "\n"
                                                                      << run.text().toStdString();
+        EXPECT_TRUE(run.logged("Script function cpu_dump failed.")) << c.call;
         // The sequence goes on after the failed call.
         EXPECT_TRUE(run.logged("Dump PRG finish.")) << c.call;
         EXPECT_TRUE(run.logged("Dump CHR finish.")) << c.call;
@@ -279,17 +280,15 @@ TEST_F(ScriptHostTest, MissingEntryFunctionsFailTheOperation) {
     prepare(bench, 0, dumpOnly, bench.path("out.nes"), 32768, 8192);
     RunRecord run = optest::runWorker(worker);
     EXPECT_FALSE(run.succeeded());
-    // A missing entry function fails without a message of its own.
-    EXPECT_EQ(run.log.mid(run.log.size() - 2),
-              QStringList({"Start dump CHR...", "Dump CHR finish."}))
-        << run.text().toStdString();
+    EXPECT_TRUE(run.logged("Dump CHR finish."));
+    EXPECT_TRUE(run.logged("Script function ppu_dump is not defined."));
     EXPECT_FALSE(QFileInfo::exists(bench.path("out.nes")));
 
     prepare(bench, 2, dumpOnly, bench.path("out.sav"), 8192, 0, 8192);
     run = optest::runWorker(worker);
     EXPECT_FALSE(run.succeeded());
-    EXPECT_EQ(run.log, QStringList({"Start read SRAM...", "SRAM read finish."}))
-        << run.text().toStdString();
+    EXPECT_TRUE(run.logged("SRAM read finish."));
+    EXPECT_TRUE(run.logged("Script function ram_dump is not defined."));
     EXPECT_FALSE(QFileInfo::exists(bench.path("out.sav")));
 }
 
