@@ -142,9 +142,11 @@ TEST_F(LaunchTest, DumpFromTheButtonWritesTheCartridgeImage) {
 
 TEST_F(LaunchTest, InfoIdentifiesTheCartridgeAndFillsThePanel) {
     // A cartridge whose top 8 KiB carry the tail CRC of a database entry.
-    std::vector<uint8_t> image =
-        shelltest::makeCartridge(nrom(16384, 8192, emu::Mirroring::Horizontal));
-    ASSERT_TRUE(shelltest::forceTailCrc(image, 16384, 0xA121D339));
+    emu::CartridgeSpec spec = nrom(16384, 8192, emu::Mirroring::Horizontal);
+    spec.forceTailCrc = true;
+    spec.tailCrc = 0xA121D339;
+    const std::vector<uint8_t> image = shelltest::makeCartridge(spec);
+    ASSERT_FALSE(image.empty());
     start(image);
     settings()->selectMmcType(5);
     settings()->selectPrgSize(65536);

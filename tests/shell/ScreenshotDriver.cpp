@@ -64,9 +64,10 @@ int main(int argc, char* argv[]) {
     spec.prgSize = 16384;
     spec.chrSize = 8192;
     spec.mirroring = emu::Mirroring::Horizontal;
-    std::vector<uint8_t> image = shelltest::makeCartridge(spec);
-    if (!shelltest::forceTailCrc(image, spec.prgSize, 0xA121D339) ||
-        !shelltest::writeFile(work.filePath("cartridge.nes"), image)) {
+    spec.forceTailCrc = true;
+    spec.tailCrc = 0xA121D339;
+    const std::vector<uint8_t> image = shelltest::makeCartridge(spec);
+    if (image.empty() || !shelltest::writeFile(work.filePath("cartridge.nes"), image)) {
         std::fprintf(stderr, "cannot make the cartridge\n");
         return 1;
     }
