@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # make run: the program against an emulated dumper holding a generated sample
-# cartridge (MMC3, 128 KiB PRG, 128 KiB CHR, 8 KiB battery save RAM).
+# cartridge that the game database knows: MMC1, 512 KiB PRG, CHR RAM, 8 KiB
+# battery save RAM, its top 8 KiB given the tail CRC of the database's first
+# ROM entry. Info identifies it and chooses the settings; dump and the save RAM
+# then use them.
 #
 #     scripts/run-demo.sh BUILD_DIR
 #
@@ -35,7 +38,10 @@ step() {
     "$@"
 }
 
-"$bin/fcdumper-emu" generate --mapper 4 --prg 128K --chr 128K --battery --mirroring v \
+# The database entry the sample stands for (its tail CRC and what its release
+# entry gives: mapper 1, AUTO mirroring, 512 KiB PRG, no CHR ROM, SRAM 8KB).
+title="Dragon Quest IV - Michibikareshi Monotachi (Japan) (Rev A)"
+"$bin/fcdumper-emu" generate --mapper 1 --prg 512K --chr 0 --battery --tail-crc 689842e4 \
     "$work/sample.nes" >/dev/null
 "$bin/fcdumper-emu" mount "$mnt" --image "$work/sample.nes" --timing
 for _ in $(seq 50); do
@@ -44,14 +50,16 @@ for _ in $(seq 50); do
 done
 mountpoint -q "$mnt" || { echo "run-demo: the emulated dumper did not mount at $mnt" >&2; exit 1; }
 echo "run-demo: emulated dumper \"RA Zavizo\" mounted at $mnt"
-echo "run-demo: sample cartridge $work/sample.nes (mapper 4, PRG 128 K, CHR 128 K, RAM 8K)"
+echo "run-demo: sample cartridge $work/sample.nes (mapper 1, PRG 512 K, CHR RAM, RAM 8K),"
+echo "          with the tail CRC of \"$title\""
 
 if [ -n "${DISPLAY:-}" ]; then
     cat <<HINT
 run-demo: opening the window. Try:
-  Info      - the sample is not in the game database, so set it by hand:
-              MMC TYPE 4, MIR TYPE VERTICAL, PRG SIZE 128 K, CHR SIZE 128 K, RAM SIZE 8K
-  Dump      - save the ROM (the file dialog opens in $work)
+  Info      - identifies the sample as "$title"
+              and fills the settings: MMC TYPE 1, MIR TYPE AUTO, PRG SIZE 512 K,
+              CHR SIZE NONE, RAM SIZE 8K
+  Dump      - then save the ROM with those settings (the file dialog opens in $work)
   Read RAM  - save the battery RAM to a .sav file; Write RAM puts one back
   Update    - the dumper already runs the newest firmware
 Closing the window unmounts the dumper and removes $work.
@@ -65,18 +73,34 @@ echo "run-demo: no display; the same steps through fcdumper-cli"
 cd "$work"
 cli="$bin/fcdumper-cli"
 step "$cli" devices
-step "$cli" info || echo "(not in the game database: the settings are given by hand below)"
-step "$cli" dump dump.nes --mapper 4 --mirroring VERTICAL --prg 128K --chr 128K
+
+# info ends with the settings it chose, as options for the other commands.
+echo
+echo "\$ $cli info"
+if ! info=$("$cli" info); then
+    printf '%s\n' "$info"
+    echo "run-demo: info did not identify the sample cartridge" >&2
+    exit 1
+fi
+printf '%s\n' "$info"
+read -ra settings <<<"$(printf '%s\n' "$info" | tail -n 1)"
+if [ "${settings[0]:-}" != "--mapper" ]; then
+    echo "run-demo: info printed no settings" >&2
+    exit 1
+fi
+echo "run-demo: info chose ${settings[*]}"
+
+step "$cli" dump dump.nes "${settings[@]}"
 if cmp -s <(tail -c +17 sample.nes) <(tail -c +17 dump.nes); then
-    echo "run-demo: the dump's PRG and CHR match the sample cartridge"
+    echo "run-demo: the dump's PRG matches the sample cartridge"
 else
     echo "run-demo: the dump differs from the sample cartridge" >&2
     exit 1
 fi
-step "$cli" read-ram save.sav --ram 8K --mapper 4
-head -c 8192 /dev/urandom > new.sav
-step "$cli" write-ram new.sav --ram 8K --mapper 4
-step "$cli" read-ram check.sav --ram 8K --mapper 4
+step "$cli" read-ram save.sav "${settings[@]}"
+head -c 8192 /dev/urandom >new.sav
+step "$cli" write-ram new.sav "${settings[@]}"
+step "$cli" read-ram check.sav "${settings[@]}"
 if cmp -s new.sav check.sav; then
     echo "run-demo: the save RAM holds what was written"
 else
