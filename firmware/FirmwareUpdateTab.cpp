@@ -47,6 +47,9 @@ void FirmwareUpdateTab::push_update() {
     }
     button_->setEnabled(false);
     busy_ = true;
+    // print_error comes just before the thread ends; start() on a thread that
+    // is still running would do nothing and leave the tab busy for good.
+    worker_->wait();
     worker_->start(QThread::NormalPriority);
     console_->appendLine(tr("Starting update firmware , pelase wait..."));
     emit busyChanged(true);

@@ -17,6 +17,7 @@ public:
     // True while the update worker runs (the window uses it for its cross-tab
     // and close rules).
     bool isBusy() const;
+    UpdateThread* worker() const { return worker_; }
 
 signals:
     // Emitted when the worker starts (true) and when its run has ended (false).

@@ -14,6 +14,7 @@
 #include "emulator/EmulatedVolumeLayer.h"
 #include "firmware/FirmwarePackage.h"
 #include "firmware/FirmwareUpdateTab.h"
+#include "firmware/UpdateThread.h"
 #include "shell/Console.h"
 
 namespace {
@@ -90,6 +91,39 @@ private slots:
         QCOMPARE(busy.at(1).at(0).toBool(), false);
         QCOMPARE(bar->maximum(), 1);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // print_error reaches the tab just before the worker's thread ends; a click
+    // in that gap must still start a new run.
+    void relaunchWhileTheLastRunIsEndingStartsANewRun() {
+        FirmwareUpdateTab tab;
+        auto* button = tab.findChild<QPushButton*>();
+        bool holdTheThread = true;
+        // Runs on the worker after the tab's own (queued) connection: the thread
+        // lingers after its last signal.
+        connect(
+            tab.worker(), &UpdateThread::error, tab.worker(),
+            [&holdTheThread] {
+                if (holdTheThread) {
+                    holdTheThread = false;
+                    QThread::msleep(500);
+                }
+            },
+            Qt::DirectConnection);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+        QVERIFY(tab.worker()->isRunning());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.isBusy(), 10000);
+        QVERIFY(button->isEnabled());
+        const QString outcome = builtInFirmwarePackage()
+                                    ? "Can not found RA Zavizo."
+                                    : "This build carries no firmware package.";
+        const QStringList lines = paragraphs(tab.findChild<Console*>());
+        QCOMPARE(lines.count("Starting update firmware , pelase wait..."), 2);
+        QCOMPARE(lines.count(outcome), 2);
+        QCOMPARE(lines.count(">Operation failure."), 2);
     }
 
     // The tab's texts and the worker's come from their own translation contexts.
