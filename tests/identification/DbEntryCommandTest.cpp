@@ -4,7 +4,10 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QString>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,11 +15,22 @@
 #include <vector>
 
 #include "data/gamedb/generator/GameDatabaseSource.h"
+#include "emulator/CartridgeGenerator.h"
+#include "emulator/ScopedEmulator.h"
 #include "identification/Crc32.h"
+#include "identification/GameDatabase.h"
+#include "identification/InfoFlow.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 struct CliResult {
     int status = -1;
@@ -52,14 +66,8 @@ protected:
         CliResult result;
         const int status = std::system(command.c_str());
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        auto slurp = [](const fs::path& p) {
-            std::ifstream in(p);
-            std::stringstream s;
-            s << in.rdbuf();
-            return s.str();
-        };
-        result.out = slurp(out);
-        result.err = slurp(err);
+        result.out = readFile(out);
+        result.err = readFile(err);
         return result;
     }
 
@@ -125,6 +133,85 @@ TEST_F(DbEntryCommand, PrintsARowTheDatabaseReads) {
         EXPECT_EQ(row.chrSize, chrSize);
         EXPECT_EQ(row.chrCrc, chrSize ? crcOf(c.file, prg + prgSize, chrSize) : 0u);
         EXPECT_EQ(row.tailCrc, crcOf(c.file, prg + prgSize - 8192, 8192));
+    }
+}
+
+// The row pasted into the shipped source, at its place in the [rom] order,
+// passes the build's generator and becomes a complete table entry.
+TEST_F(DbEntryCommand, RowPastedIntoTheSourceBecomesATableEntry) {
+    const std::vector<uint8_t> file = image(2, 1, 0x01, 0x00);
+    const CliResult r = run({write("cart.nes", file), "--title", "Zzyzx Quest (Japan)"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string source = readFile(FC_GAMEDB_SOURCE);
+    const size_t release = source.find("\n[release]");
+    ASSERT_NE(release, std::string::npos);
+    source.insert(release + 1, r.out);
+    const int line =
+        static_cast<int>(std::count(source.begin(), source.begin() + release + 1, '\n')) + 1;
+    const fs::path pasted = dir_ / "GameDatabase.txt";
+    const fs::path tables = dir_ / "tables.cpp";
+    std::ofstream(pasted, std::ios::binary) << source;
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + FC_GAMEDB_GEN +
+                                "' '" + pasted.string() + "' '" + tables.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    char entry[256];
+    std::snprintf(entry, sizeof entry,
+                  "{u\"Zzyzx Quest (Japan)\", 0u, 0u, 0x%08Xu, 32768u, 0x%08Xu, 8192u, 0x%08Xu, "
+                  "0u},  // line %d\n",
+                  crcOf(file, 16, 32768), crcOf(file, 16 + 32768, 8192),
+                  crcOf(file, 16 + 32768 - 8192, 8192), line);
+    const std::string generated = readFile(tables);
+    EXPECT_NE(generated.find(entry), std::string::npos) << entry << "\n" << generated;
+}
+
+// The tail CRC db-entry computes from the file is the one the dumper reads at
+// CPU $E000-$FFFF from that cartridge at power-on, on every board it accepts
+// that the emulated dumper has.
+TEST_F(DbEntryCommand, TailCrcIsWhatTheDumperReads) {
+    const struct {
+        int mapper;
+        uint32_t prgSize, chrSize;
+    } boards[] = {
+        {0, 32768, 8192},    {2, 131072, 0},  {3, 32768, 32768},
+        {4, 131072, 131072}, {30, 131072, 0}, {206, 131072, 65536},
+    };
+    for (const auto& b : boards) {
+        SCOPED_TRACE("mapper " + std::to_string(b.mapper));
+        emu::CartridgeSpec spec;
+        spec.mapper = b.mapper;
+        spec.prgSize = b.prgSize;
+        spec.chrSize = b.chrSize;
+        spec.seed = 7;
+        std::vector<uint8_t> cartridge;
+        std::string error;
+        ASSERT_TRUE(emu::generateCartridge(spec, &cartridge, &error)) << error;
+        const std::string path = write("board.nes", cartridge);
+        const CliResult r = run({path});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const gamedb::RomRow row = readRow(r.out);
+        ASSERT_TRUE(row.tailCrc.has_value());
+
+        emu::EmulatorOptions options;
+        options.imagePath = path;
+        emu::ScopedEmulator emulator(options);
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        struct NoSettings : CartridgeSettingsSink {
+            void selectMmcType(int) override {}
+            void selectPrgSize(int) override {}
+            void selectChrSize(int) override {}
+            void selectMirType(int) override {}
+            void setPrgCRC(int) override {}
+            void selectRamSize(int) override {}
+        } settings;
+        std::vector<std::string> lines;
+        InfoFlowOutput output;
+        output.say = [&lines](const QString& text) { lines.push_back(text.toStdString()); };
+        const GameDatabase empty{nullptr, 0, nullptr, 0};
+        EXPECT_FALSE(runInfoFlow(false, output, settings, empty));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(),
+                  "Debug information: " + QString::number(*row.tailCrc, 16).toStdString());
     }
 }
 

@@ -3,7 +3,9 @@
 // CRC of a database row.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTranslator>
 
 #include <condition_variable>
 #include <filesystem>
@@ -309,6 +311,78 @@ TEST(InfoFlow, FailuresSayWhyAndLeaveTheSettingsAlone) {
         EXPECT_EQ(run.lines, c.lines);
         EXPECT_TRUE(run.settings.empty());
     }
+}
+
+// Marks the texts looked up in the context MainTab, so that a fixed text that
+// skips the lookup, or goes through another context, shows up unmarked.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr,
+                      int = -1) const override {
+        if (QByteArray(context) != "MainTab") {
+            return QString();
+        }
+        return QStringLiteral("<") + QString::fromUtf8(sourceText) + QStringLiteral(">");
+    }
+};
+
+// Every fixed text of the flow, "\r\n" and "KB" included, is looked up under
+// MainTab; data texts (label, identity, titles, numbers) are not.
+TEST(InfoFlow, FixedTextsAreTranslatedAsMainTab) {
+    int argc = 1;
+    char name[] = "identification_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+
+    TempDir dir;
+    const std::string known = writeNromWithTail(dir.path(), 0xA121D339);
+    const fs::path unknownDir = dir.path() / "unknown";
+    fs::create_directories(unknownDir);
+    const std::string unknown = writeNromWithTail(unknownDir, 0x0ABCDEF0);
+    auto marked = [](std::vector<std::string> rest) {
+        std::vector<std::string> lines = {"<--Device information-->", "<Driver label: >RA Zavizo",
+                                          "<Device firmware: >NES_PCB02_FW305", "<\r\n>"};
+        lines.insert(lines.end(), rest.begin(), rest.end());
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::string image;
+        int unplugAfter;
+        bool unstable;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"known", known, -1, false,
+         marked({"<\r\n--Cartridge information-->", "<Title: >Donkey Kong (Japan)",
+                 "<Description: >ドンキーコング [V1.0]", "<Publisher: >任天堂", "<Year: >1983/7/15",
+                 "<PRG Size: >16<KB>", "<CHR Size: >8<KB>", kSeparator})},
+        {"not in the database", unknown, -1, false,
+         marked({"<Cartridge information is not in built-in database.>",
+                 "<Try manual-setting and dump.>", "<Debug information: >abcdef0", kSeparator})},
+        {"no cartridge", "", -1, false,
+         marked({"<Find black Cartridge.>", "<Also maybe it's broken or not insert a cartrigde.>",
+                 kSeparator})},
+        {"unstable", known, -1, true, marked({"<The cassette is unstable, try to re-plug.>"})},
+        {"read error", known, transactionsThrough(known, 2), false,
+         marked({"<Read cartridge error.>"})},
+        {"initDevice not written", known, transactionsThrough(known, 1), false,
+         marked({"<Initialize device error.>"})},
+        {"no dumper", known, 0, false, {"<Can not open FC Dumper.>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emu::EmulatorOptions options = withImage(c.image);
+        options.unplugAfter = c.unplugAfter;
+        options.unstableCartridge = c.unstable;
+        emu::ScopedEmulator emulator(options);
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        EXPECT_EQ(runInfo().lines, c.lines);
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 // While another thread holds the dumper (a firmware update), Info is refused
