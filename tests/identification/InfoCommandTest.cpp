@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 const std::string kBin = FC_BIN_DIR;
 
 std::string readText(const fs::path& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
@@ -174,6 +175,35 @@ TEST_F(InfoCommand, PrintsTheReportAndTheChosenSettingsAsDumpOptions) {
             EXPECT_EQ(output.substr(output.size() - tail.size()), tail);
         }
     }
+}
+
+// The options line, pasted after `fcdumper-cli dump FILE`, is accepted and
+// dumps the cartridge with the settings Info chose.
+TEST_F(InfoCommand, OptionsLinePastedIntoDumpDumpsTheCartridge) {
+    constexpr uint32_t kTailCrc = 0xA121D339;
+    MountedCartridge cartridge(kTailCrc);
+    ASSERT_TRUE(cartridge.ok()) << "fcdumper-emu did not mount";
+    std::string output;
+    ASSERT_EQ(run(kBin + "/fcdumper-cli info", &output), 0) << output;
+    ASSERT_FALSE(output.empty());
+    output.pop_back();
+    const std::string options = output.substr(output.rfind('\n') + 1);
+    ASSERT_EQ(options.rfind("--mapper ", 0), 0u) << options;
+
+    const fs::path dumped =
+        fs::path(::testing::TempDir()) / ("fc-info-dump-" + std::to_string(::getpid()) + ".nes");
+    std::string dumpOutput;
+    EXPECT_EQ(run(kBin + "/fcdumper-cli dump '" + dumped.string() + "' " + options, &dumpOutput), 0)
+        << options << "\n"
+        << dumpOutput;
+    const std::string file = readText(dumped);
+    fs::remove(dumped);
+    // Mapper 0, horizontal, 16 KiB PRG, 8 KiB CHR, no save RAM; then the cartridge.
+    std::vector<uint8_t> expected = nromImageWithTail(kTailCrc);
+    const uint8_t header[16] = {'N', 'E', 'S', 0x1A, 1, 1, 0, 0};
+    std::copy(std::begin(header), std::end(header), expected.begin());
+    EXPECT_TRUE(std::vector<uint8_t>(file.begin(), file.end()) == expected)
+        << "the dump is " << file.size() << " bytes, the cartridge " << expected.size();
 }
 
 TEST_F(InfoCommand, UnknownCartridgeGivesItsTailCrcAndNoOptions) {
