@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "identification/CartridgeLookup.h"
 
@@ -103,7 +104,15 @@ TEST(CartridgeLookup, HeadOfTheRomTableIsScannedFirst) {
 // Versions with one PRG ROM and different CHR ROMs share the first release
 // entry with their PRG CRC, whatever their CHR.
 TEST(CartridgeLookup, ReleaseIsJoinedOnThePrgCrcAlone) {
-    const ReleaseEntry* first = findRelease(builtInGameDatabase(), 0xF86D8D8A);
+    const GameDatabase& builtIn = builtInGameDatabase();
+    std::vector<std::string> versions;
+    for (size_t i = 0; i < builtIn.releaseCount; ++i) {
+        if (builtIn.releaseEntries[i].prgCrc == 0xF86D8D8A) {
+            versions.push_back(text(builtIn.releaseEntries[i].localTitle));
+        }
+    }
+    EXPECT_EQ(versions, (std::vector<std::string>{"麻雀 [V1.01]", "麻雀 [V1.02]", "麻雀 [V1.1]"}));
+    const ReleaseEntry* first = findRelease(builtIn, 0xF86D8D8A);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(text(first->localTitle), "麻雀 [V1.01]");
 
