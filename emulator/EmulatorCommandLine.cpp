@@ -179,9 +179,9 @@ generate: writes a synthetic cartridge image with deterministic contents.
   --ram SIZE               save RAM size (default 8K with --battery)
   --mirroring h|v|4        nametable mirroring (default v)
   --seed N                 contents seed (default 1)
-  --tail-crc HEX           give the 8 KiB the board shows at CPU $E000-$FFFF after
-                           power-on this CRC-32, so that the cartridge identifies
-                           as the game database's entry with that tail CRC
+  --tail-crc HEX           the CRC-32 of the 8 KiB at CPU $E000-$FFFF after
+                           power-on (the tail CRC), so that the cartridge
+                           identifies as the game database's entry with it
 
 firmware-package: writes the reference firmware package (application version 305
 and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg.

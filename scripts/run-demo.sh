@@ -91,7 +91,8 @@ fi
 echo "run-demo: info chose ${settings[*]}"
 
 step "$cli" dump dump.nes "${settings[@]}"
-if cmp -s <(tail -c +17 sample.nes) <(tail -c +17 dump.nes); then
+# The sample's PRG is all that follows its header (its CHR is RAM).
+if cmp -s <(tail -c +17 sample.nes) <(tail -c +17 dump.nes | head -c 524288); then
     echo "run-demo: the dump's PRG matches the sample cartridge"
 else
     echo "run-demo: the dump differs from the sample cartridge" >&2
