@@ -12,11 +12,11 @@
 
 #include "device/CommandFrame.h"
 #include "device/DumperLink.h"
-#include "device/platform/VolumeLayer.h"
+#include "tests/support/ForwardingVolumeLayer.h"
 
-class RecordingVolumeLayer : public platform::VolumeLayer {
+class RecordingVolumeLayer : public ForwardingVolumeLayer {
 public:
-    explicit RecordingVolumeLayer(platform::VolumeLayer& inner) : inner_(inner) {}
+    explicit RecordingVolumeLayer(platform::VolumeLayer& inner) : ForwardingVolumeLayer(inner) {}
 
     // One line per command-file write ("erase 0x08004000", "write 0x08004000",
     // "boot 0x544F4F42") or wait ("sleep 100"; consecutive waits add up).
@@ -32,19 +32,10 @@ public:
         timeline.push_back("sleep " + std::to_string(ms));
     }
 
-    uint32_t driveMask() override { return inner_.driveMask(); }
-    bool isRemovable(char letter) override { return inner_.isRemovable(letter); }
-    bool volumeLabel(char letter, std::string* label) override {
-        return inner_.volumeLabel(letter, label);
-    }
-    std::string rootPath(char letter) override { return inner_.rootPath(letter); }
-    std::string filePath(char letter, const char* fileName) override {
-        return inner_.filePath(letter, fileName);
-    }
     platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                                     uint32_t length, uint32_t* delivered) override {
         const platform::IoStatus status =
-            inner_.readUncached(path, offset, buffer, length, delivered);
+            ForwardingVolumeLayer::readUncached(path, offset, buffer, length, delivered);
         if (status == platform::IoStatus::Ok && !identityOverride.empty() &&
             endsWith(path, kIdentityFileName) && offset == kIdentityOffset &&
             *delivered >= kIdentityLength) {
@@ -60,7 +51,7 @@ public:
             data[1] == frame::kSystemClass) {
             timeline.push_back(describe(data));
         }
-        return inner_.writeReplacing(path, data, length, written);
+        return ForwardingVolumeLayer::writeReplacing(path, data, length, written);
     }
 
 private:
@@ -91,6 +82,4 @@ private:
                 return "opcode " + std::to_string(f[2]);
         }
     }
-
-    platform::VolumeLayer& inner_;
 };

@@ -22,6 +22,7 @@
 #include "identification/GameDatabase.h"
 #include "identification/InfoFlow.h"
 #include "tests/identification/TailCartridge.h"
+#include "tests/support/ForwardingVolumeLayer.h"
 
 namespace {
 
@@ -207,35 +208,21 @@ TEST(InfoFlow, RamSizeFollowsTheSaveText) {
 }
 
 // Delivers only half of the n-th read of the data file.
-class ShortReadLayer : public platform::VolumeLayer {
+class ShortReadLayer : public ForwardingVolumeLayer {
 public:
     ShortReadLayer(platform::VolumeLayer& inner, int shortRead)
-        : inner_(inner), shortRead_(shortRead) {}
-    uint32_t driveMask() override { return inner_.driveMask(); }
-    bool isRemovable(char letter) override { return inner_.isRemovable(letter); }
-    bool volumeLabel(char letter, std::string* label) override {
-        return inner_.volumeLabel(letter, label);
-    }
-    std::string rootPath(char letter) override { return inner_.rootPath(letter); }
-    std::string filePath(char letter, const char* name) override {
-        return inner_.filePath(letter, name);
-    }
+        : ForwardingVolumeLayer(inner), shortRead_(shortRead) {}
     platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                                     uint32_t length, uint32_t* delivered) override {
         const platform::IoStatus status =
-            inner_.readUncached(path, offset, buffer, length, delivered);
+            ForwardingVolumeLayer::readUncached(path, offset, buffer, length, delivered);
         if (path.find(kDataFileName) != std::string::npos && ++dataReads_ == shortRead_) {
             *delivered /= 2;
         }
         return status;
     }
-    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
-                                      uint32_t* written) override {
-        return inner_.writeReplacing(path, data, length, written);
-    }
 
 private:
-    platform::VolumeLayer& inner_;
     int shortRead_;
     int dataReads_ = 0;
 };

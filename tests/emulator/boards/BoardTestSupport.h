@@ -122,4 +122,25 @@ inline void writeLatch(emu::Board& board, uint8_t value) {
     board.cpuWrite(static_cast<uint16_t>(0xFE00 + value), value);
 }
 
+// MMC3 and its predecessor, the Namco 108, share their bank registers:
+// $8000 selects one, $8001 writes it.
+inline void setBankRegister(emu::Board& board, uint8_t index, uint8_t value) {
+    board.cpuWrite(0x8000, index);
+    board.cpuWrite(0x8001, value);
+}
+
+// Dumps such a board through R6 (8 KiB of PRG at $8000) and R0 (2 KiB of CHR
+// at PPU $0000), so the recipe holds in PRG and CHR mode 0 on both.
+inline void dumpThroughR6AndR0(emu::Board& board, const Sizes& sizes, std::vector<uint8_t>* prg,
+                               std::vector<uint8_t>* chr) {
+    for (uint32_t bank = 0; bank < sizes.prg / (8 * KiB); ++bank) {
+        setBankRegister(board, 6, static_cast<uint8_t>(bank));
+        appendCpu(board, 0x8000, 8 * KiB, prg);
+    }
+    for (uint32_t bank = 0; bank < sizes.chr / (2 * KiB); ++bank) {
+        setBankRegister(board, 0, static_cast<uint8_t>(bank * 2));
+        appendPpu(board, 0x0000, 2 * KiB, chr);
+    }
+}
+
 }  // namespace boardtest

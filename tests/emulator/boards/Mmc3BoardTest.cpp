@@ -11,11 +11,6 @@ using namespace boardtest;
 
 namespace {
 
-void setRegister(emu::Board& board, uint8_t index, uint8_t value) {
-    board.cpuWrite(0x8000, index);
-    board.cpuWrite(0x8001, value);
-}
-
 class Mmc3Dump : public testing::TestWithParam<Sizes> {};
 
 TEST_P(Mmc3Dump, DumpsByteIdentically) {
@@ -23,16 +18,8 @@ TEST_P(Mmc3Dump, DumpsByteIdentically) {
     auto cart = makeCartridge(spec(4, sizes.prg, sizes.chr));
     ASSERT_TRUE(cart);
     emu::Board& board = *cart->board;
-    std::vector<uint8_t> prg;
-    for (uint32_t bank = 0; bank < sizes.prg / (8 * KiB); ++bank) {
-        setRegister(board, 6, static_cast<uint8_t>(bank));
-        appendCpu(board, 0x8000, 8 * KiB, &prg);
-    }
-    std::vector<uint8_t> chr;
-    for (uint32_t bank = 0; bank < sizes.chr / (2 * KiB); ++bank) {
-        setRegister(board, 0, static_cast<uint8_t>(bank * 2));
-        appendPpu(board, 0x0000, 2 * KiB, &chr);
-    }
+    std::vector<uint8_t> prg, chr;
+    dumpThroughR6AndR0(board, sizes, &prg, &chr);
     EXPECT_EQ(firstDifference(prg, cart->config.prg), "");
     EXPECT_EQ(firstDifference(chr, cart->config.chr), "");
 }
@@ -48,8 +35,8 @@ TEST(Mmc3Board, ModeBitsSwapPrgAndChrWindows) {
     emu::Board& board = *cart->board;
     const auto& prg = cart->config.prg;
     const auto& chr = cart->config.chr;
-    setRegister(board, 6, 3);
-    setRegister(board, 2, 9);  // 1 KiB at $1000, or at $0000 when inverted
+    setBankRegister(board, 6, 3);
+    setBankRegister(board, 2, 9);  // 1 KiB at $1000, or at $0000 when inverted
     board.cpuWrite(0x8000, 0x40);
     EXPECT_EQ(board.cpuRead(0xC000), prg[3 * 8 * KiB]) << "R6 moves to $C000";
     EXPECT_EQ(board.cpuRead(0x8000), prg[prg.size() - 16 * KiB]) << "second-last at $8000";

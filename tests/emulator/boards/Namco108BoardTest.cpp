@@ -8,11 +8,6 @@ using namespace boardtest;
 
 namespace {
 
-void setRegister(emu::Board& board, uint8_t index, uint8_t value) {
-    board.cpuWrite(0x8000, index);
-    board.cpuWrite(0x8001, value);
-}
-
 class Namco108Dump : public testing::TestWithParam<Sizes> {};
 
 TEST_P(Namco108Dump, DumpsByteIdentically) {
@@ -20,16 +15,8 @@ TEST_P(Namco108Dump, DumpsByteIdentically) {
     auto cart = makeCartridge(spec(206, sizes.prg, sizes.chr));
     ASSERT_TRUE(cart);
     emu::Board& board = *cart->board;
-    std::vector<uint8_t> prg;
-    for (uint32_t bank = 0; bank < sizes.prg / (8 * KiB); ++bank) {
-        setRegister(board, 6, static_cast<uint8_t>(bank));
-        appendCpu(board, 0x8000, 8 * KiB, &prg);
-    }
-    std::vector<uint8_t> chr;
-    for (uint32_t bank = 0; bank < sizes.chr / (2 * KiB); ++bank) {
-        setRegister(board, 0, static_cast<uint8_t>(bank * 2));
-        appendPpu(board, 0x0000, 2 * KiB, &chr);
-    }
+    std::vector<uint8_t> prg, chr;
+    dumpThroughR6AndR0(board, sizes, &prg, &chr);
     EXPECT_EQ(firstDifference(prg, cart->config.prg), "");
     EXPECT_EQ(firstDifference(chr, cart->config.chr), "");
 }
@@ -43,7 +30,7 @@ TEST(Namco108Board, IgnoresMmc3OnlyRegisters) {
     ASSERT_TRUE(cart);
     emu::Board& board = *cart->board;
     const auto& prg = cart->config.prg;
-    setRegister(board, 6, 3);
+    setBankRegister(board, 6, 3);
     board.cpuWrite(0x8000, 0x46);  // would swap PRG windows on an MMC3
     board.cpuWrite(0xA000, 6);     // not decoded here
     board.cpuWrite(0xA001, 5);
