@@ -1,6 +1,7 @@
 // Build-time tool: checks a firmware package file and writes the C++ source of
 // the constant table that builtInFirmwarePackage() returns.
 // Usage: fc_package_table PACKAGE OUTPUT.cpp
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/DumperLink.h"
 #include "firmware/FirmwarePackage.h"
 
 namespace {
@@ -64,20 +66,13 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    // Through a temporary file, so a failed run never leaves half a table behind.
-    const std::string temporary = output + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << tableSource(package, input);
-        if (!out.flush()) {
-            std::fprintf(stderr, "%s: cannot write\n", temporary.c_str());
-            std::remove(temporary.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot replace\n", output.c_str());
-        std::remove(temporary.c_str());
+    // writeHostFile goes through a temporary file, so a failed run never
+    // leaves half a table behind.
+    const std::string generated = tableSource(package, input);
+    const auto* text = reinterpret_cast<const uint8_t*>(generated.data());
+    const auto length = static_cast<uint32_t>(generated.size());
+    if (writeHostFile(output, text, length) != length) {
+        std::fprintf(stderr, "%s: cannot write\n", output.c_str());
         return 1;
     }
     return 0;

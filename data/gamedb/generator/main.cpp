@@ -1,12 +1,14 @@
 // fc-gamedb-gen SOURCE OUTPUT: reads the game database source and writes the
 // C++ tables. Run by the build; a malformed row stops the build with
 // "SOURCE:LINE: error: ..." and leaves OUTPUT as it was.
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "data/gamedb/generator/GameDatabaseSource.h"
+#include "device/DumperLink.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -32,22 +34,14 @@ int main(int argc, char** argv) {
     }
     const size_t slash = sourcePath.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
-    const std::string generated = gamedb::generateTablesSource(source, name);
 
-    // Through a temporary file, so an interrupted run never leaves half a table.
-    const std::string temporary = outputPath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << generated;
-        if (!out.flush()) {
-            std::fprintf(stderr, "%s: error: cannot be written\n", temporary.c_str());
-            std::remove(temporary.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), outputPath.c_str()) != 0) {
-        std::fprintf(stderr, "%s: error: cannot be replaced\n", outputPath.c_str());
-        std::remove(temporary.c_str());
+    // writeHostFile goes through a temporary file, so a failed run never
+    // leaves half a table behind.
+    const std::string generated = gamedb::generateTablesSource(source, name);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(generated.data());
+    const auto length = static_cast<uint32_t>(generated.size());
+    if (writeHostFile(outputPath, bytes, length) != length) {
+        std::fprintf(stderr, "%s: error: cannot be written\n", outputPath.c_str());
         return 1;
     }
     return 0;
