@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build
+  build-essential cmake pkg-config ninja-build ccache
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   zlib1g-dev libgcrypt20-dev
   libfuse3-dev fuse3
@@ -23,7 +23,7 @@ export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # Squirrel 3.1 left Debian after bullseye. Fetch Debian's own 3.1-8 build from the
