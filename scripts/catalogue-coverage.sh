@@ -4,10 +4,10 @@
 # header) has a script in mapper/, and the most common mappers still without
 # one.
 #
-#     scripts/catalogue-coverage.sh [CATALOGUE]
+#     scripts/catalogue-coverage.sh [CATALOGUE [MAPPER_DIR]]
 #
 # CATALOGUE defaults to data/nes-catalogue.txt, else ../shared/data/ beside the
-# repository. An entry is licensed unless its name carries one of the tags
+# repository; MAPPER_DIR to the repository's mapper/. An entry is licensed unless its name carries one of the tags
 # Unl, Pirate, Aftermarket, Homebrew, Beta or Proto (numbered forms such as
 # "Beta 2" and "Proto 1" included), as the catalogue's README describes.
 set -euo pipefail
@@ -27,7 +27,8 @@ fi
     exit 1
 }
 
-supported=$(cd "$root/mapper" && ls -- *.nut | sed 's/\.nut$//' | sort -n | paste -sd' ')
+mappers=${2:-$root/mapper}
+supported=$(cd "$mappers" && ls -- *.nut | sed 's/\.nut$//' | sort -n | paste -sd' ')
 
 awk -v supported="$supported" '
 function hexbyte(s, i,    hi, lo) {
