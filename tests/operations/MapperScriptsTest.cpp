@@ -30,6 +30,11 @@ std::string describe(const DumpCase& c) {
            std::to_string(c.prg / KiB) + "K CHR " + std::to_string(c.chr / KiB) + "K";
 }
 
+// Readable parameters in test output (gtest would print the bytes).
+void PrintTo(const DumpCase& c, std::ostream* out) {
+    *out << describe(c);
+}
+
 // Dumps with the shipped script of c.mapper and returns the file written.
 std::vector<uint8_t> dump(CartridgeBench& bench, const DumpCase& c, int mirType, int ramSize,
                           RunRecord* record) {
