@@ -175,6 +175,30 @@ TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
     EXPECT_TRUE(run.logContains("NROM boards hold 16 or 32 KiB of PRG, not 65536 bytes"));
 }
 
+// Mapper 185 tells its CHR key from the cartridge: CHR that reads exactly like
+// the undriven bus under every latch value still dumps, with a note.
+TEST(MapperScripts, DiodeCnromWhoseChrReadsLikeNoChrStillDumps) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 185;
+    spec.submapper = 6;
+    spec.prgSize = 32 * KiB;
+    spec.chrSize = 8 * KiB;
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
+    std::fill(image.begin() + 16 + spec.prgSize, image.end(), 0xFF);
+    CartridgeBench bench(image, spec.prgSize, spec.chrSize);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+
+    RunRecord run;
+    const std::vector<uint8_t> file =
+        dump(bench, DumpCase{185, spec.prgSize, spec.chrSize, 6}, kMirrorVertical, 0, &run);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_TRUE(run.logContains("the CHR reads the same under every latch value"));
+    ASSERT_EQ(file.size(), image.size());
+    EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), image.begin() + 16));
+}
+
 struct SaveCase {
     int mapper;
     uint32_t prg;
