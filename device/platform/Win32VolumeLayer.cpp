@@ -93,10 +93,25 @@ IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t
     if (file == INVALID_HANDLE_VALUE) {
         return statusFromLastError();
     }
-    DWORD done = 0;
-    const BOOL ok = length == 0 || WriteFile(file, data, length, &done, nullptr);
-    const IoStatus status = ok ? IoStatus::Ok : statusFromLastError();
-    CloseHandle(file);
+    uint32_t done = 0;
+    IoStatus status = IoStatus::Ok;
+    while (done < length) {
+        DWORD chunk = 0;
+        if (!WriteFile(file, data + done, length - done, &chunk, nullptr) || chunk == 0) {
+            status = statusFromLastError();
+            break;
+        }
+        done += chunk;
+    }
+    // The dumper acts on the command only once it reaches the device: push it
+    // out of the system's cache before the handle goes, and report a failure
+    // there instead of a command that never arrived.
+    if (status == IoStatus::Ok && !FlushFileBuffers(file)) {
+        status = statusFromLastError();
+    }
+    if (!CloseHandle(file) && status == IoStatus::Ok) {
+        status = IoStatus::DeviceError;
+    }
     *written = done;
     return status;
 }

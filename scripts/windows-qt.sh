@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Builds the static Qt 5 for 64-bit Windows that the Windows programs link:
+# QtCore, QtGui, QtWidgets, the windows platform plugin and the windowsvista
+# style, from Debian's own qtbase source (with Debian's patches), cross-compiled
+# by MinGW-w64 with posix threads. Runs once per machine: the result lives in a
+# cache folder outside the clone, and a stamp naming the source and the
+# configuration lets later runs return at once.
+#
+#   scripts/windows-qt.sh [PREFIX]     (default /var/cache/fcdumper/qt5-windows-x86_64)
+#
+# The last line printed is the prefix. Build time is logged in PREFIX/build-time.
+set -euo pipefail
+
+prefix=${1:-${FC_WINDOWS_QT:-/var/cache/fcdumper/qt5-windows-x86_64}}
+cache=$(dirname "$prefix")
+work="$prefix.work"
+jobs=${JOBS:-$(nproc)}
+
+version=5.15.8+dfsg
+orig=qtbase-opensource-src_$version.orig.tar.xz
+orig_sha256=d1c61b777850c2953862a8d52c7afb56350a99b23af763beb44c51c6fe8c0e38
+
+# Everything the programs do not link stays out: no OpenGL, no D-Bus, no SQL,
+# no tablets (Debian's tarball leaves out the wintab header the plugin would need).
+configure_flags=(
+  -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- -platform linux-g++
+  -opensource -confirm-license -release -static -static-runtime
+  -nomake examples -nomake tests
+  -no-opengl -no-dbus -no-icu -no-sql-sqlite -no-feature-sql -no-feature-tabletevent
+  -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-freetype -qt-harfbuzz -no-fontconfig
+)
+stamp_text="$orig_sha256 ${configure_flags[*]} plugins=windows,windowsvista"
+
+mkdir -p "$cache"
+exec 9>"$cache/.qt5-windows.lock"
+flock 9
+
+if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp_text" ]; then
+  echo "windows-qt: reusing $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+missing=()
+for p in g++-mingw-w64-x86-64-posix dpkg-dev xz-utils make perl python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "windows-qt: installing ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+    --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+start=$(date +%s)
+rm -rf "$prefix"
+# An interrupted build of the same configuration resumes where it stopped.
+if [ ! -f "$work/.stamp" ] || [ "$(cat "$work/.stamp")" != "$stamp_text" ]; then
+  rm -rf "$work"
+  mkdir -p "$work/download" "$work/bin"
+  echo "$stamp_text" > "$work/.stamp"
+fi
+
+# The source, through a throw-away apt configuration naming the mirror the
+# machine already uses; the system's sources stay untouched. apt checks the
+# files against the signed Sources index, dpkg-source the Debian part against
+# the .dsc, and the upstream tarball must also match the checksum pinned here.
+mirror=$( { grep -rhoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null || true; } \
+         | head -n1 | tr -d ' ')
+mirror=${mirror%/}
+[ -n "$mirror" ] || { echo "windows-qt: no Debian mirror found in the apt sources" >&2; exit 1; }
+apt="$work/apt"
+mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" > "$apt/sources.list"
+aptopts=(-o Dir::Etc::sourcelist="$apt/sources.list" -o Dir::Etc::sourceparts=/dev/null
+         -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
+chmod -R 755 "$work"
+if [ ! -f "$work/src/configure" ]; then
+echo "windows-qt: fetching qtbase-opensource-src from $mirror bookworm"
+apt-get "${aptopts[@]}" update -qq
+(cd "$work/download" && apt-get "${aptopts[@]}" source --download-only qtbase-opensource-src 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+[ -f "$work/download/$orig" ] || { echo "windows-qt: $orig was not fetched" >&2; exit 1; }
+echo "$orig_sha256  $work/download/$orig" | sha256sum -c --quiet - \
+  || { echo "windows-qt: $orig does not match its checksum" >&2; exit 1; }
+dsc=$(ls "$work/download"/qtbase-opensource-src_*.dsc)
+rm -rf "$work/src"
+dpkg-source --no-check -x "$dsc" "$work/src" >/dev/null
+fi
+
+# MinGW-w64 in Debian defaults to win32 threads; std::thread needs the posix
+# compilers. A private folder first on PATH selects them for this build only.
+ln -sf /usr/bin/x86_64-w64-mingw32-gcc-posix "$work/bin/x86_64-w64-mingw32-gcc"
+ln -sf /usr/bin/x86_64-w64-mingw32-g++-posix "$work/bin/x86_64-w64-mingw32-g++"
+ln -sf /usr/bin/x86_64-w64-mingw32-g++-posix "$work/bin/x86_64-w64-mingw32-c++"
+export PATH="$work/bin:$PATH"
+
+mkdir -p "$work/build"
+cd "$work/build"
+if [ ! -f "$work/configured" ]; then
+  echo "windows-qt: configuring ($(date -u +%H:%M:%S))"
+  "$work/src/configure" -prefix "$prefix" "${configure_flags[@]}" > "$work/configure.log" 2>&1 \
+    || { tail -n 40 "$work/configure.log" >&2; exit 1; }
+  touch "$work/configured"
+fi
+
+# Only what the programs link: the modules up to Widgets (with the host tools
+# moc, rcc and uic), then the two plugins.
+echo "windows-qt: building QtCore, QtGui, QtWidgets ($(date -u +%H:%M:%S))"
+make -C src -j "$jobs" sub-widgets
+make -C src sub-plugins-qmake_all >/dev/null
+echo "windows-qt: building the plugins ($(date -u +%H:%M:%S))"
+for plugin in platforms/windows styles/windowsvista; do
+  make -C "src/plugins/$plugin" -j "$jobs"
+done
+
+echo "windows-qt: installing into $prefix ($(date -u +%H:%M:%S))"
+make -C src sub-widgets-install_subtargets >/dev/null
+for plugin in platforms/windows styles/windowsvista; do
+  make -C "src/plugins/$plugin" install >/dev/null
+done
+make -C qmake install >/dev/null
+make install_mkspecs >/dev/null
+
+end=$(date +%s)
+echo "$((end - start)) s on $jobs jobs, load at the end: $(cut -d' ' -f1-3 /proc/loadavg)" > "$prefix/build-time"
+echo "$stamp_text" > "$prefix/.stamp"
+cd /
+rm -rf "$work"
+echo "windows-qt: built in $(cat "$prefix/build-time")"
+echo "$prefix"
