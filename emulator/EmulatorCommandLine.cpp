@@ -153,6 +153,8 @@ SIGINT, SIGTERM or `fusermount3 -u MOUNTPOINT`.
   --save FILE.sav          battery RAM file, loaded at start and written on stop
                            (default: the image's name with .sav)
   --label TEXT             volume label (default "RA Zavizo"; spaces allowed)
+  --windows-label          also serve the label as .windows-label in the root,
+                           where Wine reads the label of a drive mapped to it
   --firmware-version N     application version, reported as NES_PCB02_FW<N>
                            (default 305; 0 leaves the application area blank)
   --boot application|bootloader-v2|bootloader-legacy
@@ -218,6 +220,8 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
                 *error = "--label: the label cannot be empty";
                 return false;
             }
+        } else if (arg == "--windows-label") {
+            o.windowsLabelFile = true;
         } else if (arg == "--firmware-version") {
             if (!number(reader, arg, 0, 9999, &n, error))
                 return false;

@@ -4,6 +4,7 @@
 #include <fuse.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -43,6 +44,19 @@ int errnoOf(EmulatedDumper::Result result) {
 
 const time_t kStartTime = std::time(nullptr);
 
+// Wine takes the label of a drive mapped to a folder from the first line of
+// this file in its root; served, read-only, only when asked for.
+constexpr char kWindowsLabelFile[] = ".windows-label";
+
+bool isWindowsLabel(const char* path) {
+    return path[0] == '/' && std::strcmp(path + 1, kWindowsLabelFile) == 0 &&
+           dumperOf().options().windowsLabelFile;
+}
+
+std::string windowsLabelText() {
+    return dumperOf().options().label + "\n";
+}
+
 int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
     std::memset(st, 0, sizeof *st);
     st->st_uid = getuid();
@@ -51,6 +65,12 @@ int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
     if (std::strcmp(path, "/") == 0) {
         st->st_mode = S_IFDIR | 0755;
         st->st_nlink = 2;
+        return 0;
+    }
+    if (isWindowsLabel(path)) {
+        st->st_mode = S_IFREG | 0444;
+        st->st_nlink = 1;
+        st->st_size = static_cast<off_t>(windowsLabelText().size());
         return 0;
     }
     const std::string file = fileOf(path);
@@ -76,10 +96,16 @@ int readdirOp(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, struc
          {EmulatedDumper::kIdentityFile, EmulatedDumper::kCommandFile, EmulatedDumper::kDataFile}) {
         fill(buffer, name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     }
+    if (dumperOf().options().windowsLabelFile) {
+        fill(buffer, kWindowsLabelFile, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+    }
     return 0;
 }
 
 int openFile(const char* path, struct fuse_file_info* fi) {
+    if (isWindowsLabel(path)) {
+        return (fi->flags & O_ACCMODE) == O_RDONLY ? 0 : -EACCES;
+    }
     const std::string file = fileOf(path);
     if (file.empty()) {
         return -ENOENT;
@@ -110,6 +136,15 @@ int createOp(const char* path, mode_t, struct fuse_file_info* fi) {
 }
 
 int readOp(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info*) {
+    if (isWindowsLabel(path)) {
+        const std::string text = windowsLabelText();
+        if (offset < 0 || static_cast<uint64_t>(offset) >= text.size()) {
+            return 0;
+        }
+        const size_t n = std::min(size, text.size() - static_cast<size_t>(offset));
+        std::memcpy(buffer, text.data() + offset, n);
+        return static_cast<int>(n);
+    }
     const std::string file = fileOf(path);
     if (file.empty()) {
         return -ENOENT;

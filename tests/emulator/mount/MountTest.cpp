@@ -190,6 +190,32 @@ TEST_F(MountTest, CliFindsTheMountedEmulatorWithItsLabelAndIdentity) {
     EXPECT_FALSE(mounted(emulator.mountPoint()));
 }
 
+// Wine reads a mapped drive's label from .windows-label in its root: served
+// read-only with --windows-label, absent otherwise.
+TEST_F(MountTest, WindowsLabelFileOnlyWhenAsked) {
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "--windows-label" : "no --windows-label");
+        MountedEmulator emulator;
+        std::vector<std::string> options = {"--label", "Wine Drive"};
+        if (asked)
+            options.push_back("--windows-label");
+        ASSERT_TRUE(emulator.start(options)) << "fcdumper-emu did not mount";
+        const std::string path = emulator.mountPoint() + "/.windows-label";
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::exists(path, ec), asked);
+        bool listed = false;
+        for (const auto& entry : std::filesystem::directory_iterator(emulator.mountPoint(), ec))
+            listed = listed || entry.path().filename() == ".windows-label";
+        EXPECT_EQ(listed, asked);
+        if (asked) {
+            EXPECT_EQ(readText(path), "Wine Drive\n");
+            errno = 0;
+            EXPECT_LT(open(path.c_str(), O_WRONLY | O_CLOEXEC), 0);
+            EXPECT_EQ(errno, EACCES);
+        }
+    }
+}
+
 TEST_F(MountTest, UncachedReadsMustBeSectorAligned) {
     MountedEmulator emulator;
     const std::string image = generate(emulator);
