@@ -2,9 +2,10 @@
 BUILD_TEST ?= build/test
 BUILD_RUN ?= build/run
 BUILD_PACKAGE ?= build/package
+BUILD_WINDOWS ?= build/windows
 JOBS ?= $(shell nproc)
 
-.PHONY: setup test run build-test build-run package screenshots bench clean format
+.PHONY: setup test run build-test build-run package screenshots bench clean format windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -31,6 +32,19 @@ package: setup
 	cmake -S . -B $(BUILD_PACKAGE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFC_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DFC_FIRMWARE_PACKAGE=
 	cmake --build $(BUILD_PACKAGE) -j $(JOBS)
 	@bash scripts/package.sh $(BUILD_PACKAGE)
+
+# The Windows programs, cross-built with MinGW-w64 against a static Qt built
+# once per machine (scripts/windows-qt.sh), in $(BUILD_WINDOWS)/dist and zipped
+# beside it; no firmware package, as for the Debian package. The zip's path is
+# the last line printed.
+windows: setup
+	bash scripts/windows-build.sh $(BUILD_WINDOWS)
+
+# The same programs, with the emulated dumper's firmware package, run by Wine
+# against the emulated dumper (scripts/windows-test.sh).
+test-windows: setup
+	FC_HOST_TARGETS=fcdumper-emu bash scripts/windows-build.sh $(BUILD_WINDOWS) $(CURDIR)/data/firmware/emulated-dumper.fwpkg
+	bash scripts/windows-test.sh $(BUILD_WINDOWS)/test-dist $(BUILD_WINDOWS)/host/bin
 
 # PNGs of the window (English and Japanese) against the emulated dumper, under Xvfb.
 screenshots: setup
