@@ -103,23 +103,27 @@ if [ ! -f "$work/configured" ]; then
   touch "$work/configured"
 fi
 
-# Only what the programs link: the modules up to Widgets (with the host tools
-# moc, rcc and uic), then the two plugins.
-echo "windows-qt: building QtCore, QtGui, QtWidgets ($(date -u +%H:%M:%S))"
-make -C src -j "$jobs" sub-widgets
-make -C src sub-plugins-qmake_all >/dev/null
-echo "windows-qt: building the plugins ($(date -u +%H:%M:%S))"
-for plugin in platforms/windows styles/windowsvista; do
+# Only what the programs link: the modules up to Widgets with the host tools
+# moc, rcc and uic, the platform support libraries the static platform plugin
+# links, and the two plugins. qmake_all writes every Makefile first.
+modules=(moc rcc uic 3rdparty-pcre2 3rdparty-harfbuzzng 3rdparty-libpng 3rdparty-freetype
+         corelib winmain gui platformsupport platformheaders widgets)
+plugins=(platforms/windows styles/windowsvista)
+echo "windows-qt: building QtCore, QtGui, QtWidgets and the plugins ($(date -u +%H:%M:%S))"
+[ -f src/Makefile ] || make sub-src-qmake_all >/dev/null
+make -C src -j "$jobs" sub-widgets sub-platformsupport sub-winmain
+for plugin in "${plugins[@]}"; do
   make -C "src/plugins/$plugin" -j "$jobs"
 done
 
 echo "windows-qt: installing into $prefix ($(date -u +%H:%M:%S))"
-make -C src sub-widgets-install_subtargets >/dev/null
-for plugin in platforms/windows styles/windowsvista; do
+for module in "${modules[@]}"; do
+  make -C src "sub-$module-install_subtargets" >/dev/null
+done
+for plugin in "${plugins[@]}"; do
   make -C "src/plugins/$plugin" install >/dev/null
 done
-make -C qmake install >/dev/null
-make install_mkspecs >/dev/null
+make sub-qmake-qmake-aux-pro-install_subtargets install_mkspecs >/dev/null
 
 end=$(date +%s)
 echo "$((end - start)) s on $jobs jobs, load at the end: $(cut -d' ' -f1-3 /proc/loadavg)" > "$prefix/build-time"
