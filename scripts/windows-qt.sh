@@ -65,26 +65,27 @@ fi
 # machine already uses; the system's sources stay untouched. apt checks the
 # files against the signed Sources index, dpkg-source the Debian part against
 # the .dsc, and the upstream tarball must also match the checksum pinned here.
-mirror=$( { grep -rhoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null || true; } \
-         | head -n1 | tr -d ' ')
-mirror=${mirror%/}
-[ -n "$mirror" ] || { echo "windows-qt: no Debian mirror found in the apt sources" >&2; exit 1; }
-apt="$work/apt"
-mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" > "$apt/sources.list"
-aptopts=(-o Dir::Etc::sourcelist="$apt/sources.list" -o Dir::Etc::sourceparts=/dev/null
-         -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
-chmod -R 755 "$work"
+# Debian's patches are applied: their security fixes matter on Windows too.
 if [ ! -f "$work/src/configure" ]; then
-echo "windows-qt: fetching qtbase-opensource-src from $mirror bookworm"
-apt-get "${aptopts[@]}" update -qq
-(cd "$work/download" && apt-get "${aptopts[@]}" source --download-only qtbase-opensource-src 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
-[ -f "$work/download/$orig" ] || { echo "windows-qt: $orig was not fetched" >&2; exit 1; }
-echo "$orig_sha256  $work/download/$orig" | sha256sum -c --quiet - \
-  || { echo "windows-qt: $orig does not match its checksum" >&2; exit 1; }
-dsc=$(ls "$work/download"/qtbase-opensource-src_*.dsc)
-rm -rf "$work/src"
-dpkg-source --no-check -x "$dsc" "$work/src" >/dev/null
+  mirror=$( { grep -rhoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null || true; } \
+           | head -n1 | tr -d ' ')
+  mirror=${mirror%/}
+  [ -n "$mirror" ] || { echo "windows-qt: no Debian mirror found in the apt sources" >&2; exit 1; }
+  apt="$work/apt"
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" > "$apt/sources.list"
+  aptopts=(-o Dir::Etc::sourcelist="$apt/sources.list" -o Dir::Etc::sourceparts=/dev/null
+           -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
+  chmod -R 755 "$work"
+  echo "windows-qt: fetching qtbase-opensource-src from $mirror bookworm"
+  apt-get "${aptopts[@]}" update -qq
+  (cd "$work/download" && apt-get "${aptopts[@]}" -qq source --download-only qtbase-opensource-src >/dev/null 2>&1) || true
+  [ -f "$work/download/$orig" ] || { echo "windows-qt: $orig was not fetched" >&2; exit 1; }
+  echo "$orig_sha256  $work/download/$orig" | sha256sum -c --quiet - \
+    || { echo "windows-qt: $orig does not match its checksum" >&2; exit 1; }
+  dsc=$(ls "$work/download"/qtbase-opensource-src_*.dsc)
+  rm -rf "$work/src"
+  dpkg-source --no-check -x "$dsc" "$work/src" >/dev/null
 fi
 
 # MinGW-w64 in Debian defaults to win32 threads; std::thread needs the posix
@@ -109,21 +110,25 @@ fi
 modules=(moc rcc uic 3rdparty-pcre2 3rdparty-harfbuzzng 3rdparty-libpng 3rdparty-freetype
          corelib winmain gui platformsupport platformheaders widgets)
 plugins=(platforms/windows styles/windowsvista)
-echo "windows-qt: building QtCore, QtGui, QtWidgets and the plugins ($(date -u +%H:%M:%S))"
-[ -f src/Makefile ] || make sub-src-qmake_all >/dev/null
-make -C src -j "$jobs" sub-widgets sub-platformsupport sub-winmain
+log="$work/build.log"
+failed() { tail -n 60 "$log" >&2; echo "windows-qt: failed; the whole log is $log" >&2; exit 1; }
+echo "windows-qt: building QtCore, QtGui, QtWidgets and the plugins ($(date -u +%H:%M:%S)); log in $log"
 for plugin in "${plugins[@]}"; do
-  make -C "src/plugins/$plugin" -j "$jobs"
+  [ -f "src/plugins/$plugin/Makefile" ] || { make sub-src-qmake_all >>"$log" 2>&1 || failed; break; }
+done
+make -C src -j "$jobs" sub-widgets sub-platformsupport sub-winmain >>"$log" 2>&1 || failed
+for plugin in "${plugins[@]}"; do
+  make -C "src/plugins/$plugin" -j "$jobs" >>"$log" 2>&1 || failed
 done
 
 echo "windows-qt: installing into $prefix ($(date -u +%H:%M:%S))"
 for module in "${modules[@]}"; do
-  make -C src "sub-$module-install_subtargets" >/dev/null
+  make -C src "sub-$module-install_subtargets" >>"$log" 2>&1 || failed
 done
 for plugin in "${plugins[@]}"; do
-  make -C "src/plugins/$plugin" install >/dev/null
+  make -C "src/plugins/$plugin" install >>"$log" 2>&1 || failed
 done
-make sub-qmake-qmake-aux-pro-install_subtargets install_mkspecs >/dev/null
+make sub-qmake-qmake-aux-pro-install_subtargets install_mkspecs >>"$log" 2>&1 || failed
 
 end=$(date +%s)
 echo "$((end - start)) s on $jobs jobs, load at the end: $(cut -d' ' -f1-3 /proc/loadavg)" > "$prefix/build-time"
