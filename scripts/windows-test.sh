@@ -90,8 +90,7 @@ wineserver -w
   "$work/files/sample.nes" >/dev/null
 mount_dumper --image "$work/files/sample.nes"
 
-if cli devices && grep -q 'D:' <<<"$out" && grep -q '"RA Zavizo"' <<<"$out" \
-   && grep -q 'NES_PCB02_FW305' <<<"$out"; then
+if cli devices && grep -qxF 'Dumper: D: label "RA Zavizo" identity "NES_PCB02_FW305"' <<<"$out"; then
   pass "devices: D: with its label and identity"
 else
   fail "devices"; echo "$out"
@@ -141,7 +140,7 @@ mount_dumper --firmware-version 304
 updated=no
 for _ in 1 2; do
   cli update-firmware || true
-  if cli devices && grep -q 'NES_PCB02_FW305' <<<"$out"; then
+  if cli devices && grep -q '^Dumper: D: .*identity "NES_PCB02_FW305"$' <<<"$out"; then
     updated=yes
     break
   fi
