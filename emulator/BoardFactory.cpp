@@ -1,9 +1,12 @@
 // The board registry: which mapper numbers we emulate, the sizes each board
 // can carry, and the construction of a board from an image's configuration.
+#include <algorithm>
 #include <functional>
 
 #include "emulator/Board.h"
 #include "emulator/boards/AxromBoard.h"
+#include "emulator/boards/Bandai74161Board.h"
+#include "emulator/boards/BandaiFcgBoard.h"
 #include "emulator/boards/CnromBoard.h"
 #include "emulator/boards/ColorDreamsBoard.h"
 #include "emulator/boards/GxromBoard.h"
@@ -11,6 +14,12 @@
 #include "emulator/boards/Mmc3Board.h"
 #include "emulator/boards/Namco108Board.h"
 #include "emulator/boards/NromBoard.h"
+#include "emulator/boards/Sunsoft1Board.h"
+#include "emulator/boards/Sunsoft4Board.h"
+#include "emulator/boards/SunsoftFme7Board.h"
+#include "emulator/boards/TaitoTc0190Board.h"
+#include "emulator/boards/TaitoTc0690Board.h"
+#include "emulator/boards/TaitoX1005Board.h"
 #include "emulator/boards/Unrom512Board.h"
 #include "emulator/boards/UxromBoard.h"
 
@@ -51,6 +60,28 @@ const std::vector<BoardRow>& boardRows() {
         {66, "GxROM", 32 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 0, 8 * KiB, make<GxromBoard>},
         {206, "DxROM (Namco 108)", 8 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 8 * KiB,
          make<Namco108Board>},
+        // Bandai, Sunsoft and Taito boards. The Bandai FCG boards keep their
+        // saves in a serial EEPROM, and the X1-005 in 128 bytes inside the
+        // chip, whatever save size a header states.
+        {16, "Bandai FCG", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<BandaiFcgBoard>},
+        {159, "Bandai LZ93D50 with 24C01", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<BandaiFcgBoard>},
+        {70, "Bandai 74161", 16 * KiB, 16 * KiB, 256 * KiB, 128 * KiB, 0, 0,
+         make<Bandai74161Board>},
+        {152, "Bandai 74161 with mirroring", 16 * KiB, 16 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<Bandai74161Board>},
+        {68, "Sunsoft-4", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<Sunsoft4Board>},
+        {69, "Sunsoft FME-7", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 8 * KiB, 32 * KiB,
+         make<SunsoftFme7Board>},
+        {184, "Sunsoft-1", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<Sunsoft1Board>},
+        {33, "Taito TC0190", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0,
+         make<TaitoTc0190Board>},
+        {48, "Taito TC0690", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0,
+         make<TaitoTc0690Board>},
+        {80, "Taito X1-005", 8 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<TaitoX1005Board>},
     };
     return rows;
 }
@@ -99,7 +130,8 @@ bool checkSizes(const BoardRow& row, const BoardConfig& config, std::string* err
     }
     if (config.saveRamSize > row.saveRamMax) {
         if (row.saveRamMax == 0)
-            return fail(error, board + " has no save RAM (it saves to its flash)");
+            return fail(error, board + " has no save RAM" +
+                                   (row.mapper == 30 ? " (it saves to its flash)" : ""));
         return fail(error, board + ": save RAM of " + sizeText(config.saveRamSize) +
                                " is not supported (at most " + sizeText(row.saveRamMax) + ")");
     }
@@ -162,6 +194,7 @@ std::vector<int> supportedMappers() {
     std::vector<int> mappers;
     for (const BoardRow& row : boardRows())
         mappers.push_back(row.mapper);
+    std::sort(mappers.begin(), mappers.end());
     return mappers;
 }
 

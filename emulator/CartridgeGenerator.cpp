@@ -102,6 +102,20 @@ bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
         case 66:  // GxROM: the latch starts at bank 0 here
             *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
             return true;
+        // Bandai, Sunsoft and Taito boards: $E000 is fixed to the last bank
+        // (Sunsoft-1 does not bank its PRG at all).
+        case 16:   // Bandai FCG-1/2, LZ93D50
+        case 159:  // Bandai LZ93D50 with 24C01
+        case 70:   // Bandai 74161
+        case 152:  // Bandai 74161 with one-screen mirroring
+        case 68:   // Sunsoft-4
+        case 69:   // Sunsoft FME-7
+        case 184:  // Sunsoft-1
+        case 33:   // Taito TC0190
+        case 48:   // Taito TC0690
+        case 80:   // Taito X1-005
+            *offset = prgSize - kTailLength;
+            return true;
         default:
             return false;
     }
@@ -149,7 +163,7 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     // iNES 1.0 whenever it can say everything; NES 2.0 for large areas and
     // save RAM other than 8 KiB.
     const bool nes2 = prgUnits > 255 || chrUnits > 255 || (saveRamSize && saveRamSize != 8 * KiB) ||
-                      spec.mapper > 255;
+                      spec.mapper > 255 || spec.submapper != 0;
     std::vector<uint8_t> out(16, 0);
     out[0] = 'N';
     out[1] = 'E';
@@ -179,7 +193,7 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     out[7] = static_cast<uint8_t>(spec.mapper & 0xF0);
     if (nes2) {
         out[7] |= 0x08;
-        out[8] = static_cast<uint8_t>((spec.mapper >> 8) & 0x0F);
+        out[8] = static_cast<uint8_t>(((spec.submapper & 0x0F) << 4) | ((spec.mapper >> 8) & 0x0F));
         out[9] = static_cast<uint8_t>(((chrUnits >> 8) << 4) | (prgUnits >> 8));
         out[10] = static_cast<uint8_t>(saveShift << 4);
         if (spec.chrSize == 0)

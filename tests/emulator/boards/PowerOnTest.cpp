@@ -48,6 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
         PowerOnCase{1, 256 * KiB, 8 * KiB, 248 * KiB}, PowerOnCase{1, 512 * KiB, 0, 248 * KiB},
         // Latches that power up undefined start at bank 0 here.
         PowerOnCase{7, 256 * KiB, 0, 24 * KiB}, PowerOnCase{11, 128 * KiB, 32 * KiB, 24 * KiB},
-        PowerOnCase{66, 128 * KiB, 32 * KiB, 24 * KiB}));
+        PowerOnCase{66, 128 * KiB, 32 * KiB, 24 * KiB},
+        // Bandai, Sunsoft and Taito boards: the last bank is fixed (Sunsoft-1
+        // does not bank its PRG).
+        PowerOnCase{16, 256 * KiB, 256 * KiB, 248 * KiB},
+        PowerOnCase{159, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{70, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{152, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{68, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{69, 512 * KiB, 256 * KiB, 504 * KiB},
+        PowerOnCase{184, 16 * KiB, 16 * KiB, 8 * KiB},
+        PowerOnCase{33, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{48, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{80, 128 * KiB, 128 * KiB, 120 * KiB}));
 
 }  // namespace
