@@ -76,10 +76,8 @@ const std::vector<BoardRow>& boardRows() {
         {69, "Sunsoft FME-7", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 8 * KiB, 32 * KiB,
          make<SunsoftFme7Board>},
         {184, "Sunsoft-1", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<Sunsoft1Board>},
-        {33, "Taito TC0190", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0,
-         make<TaitoTc0190Board>},
-        {48, "Taito TC0690", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0,
-         make<TaitoTc0690Board>},
+        {33, "Taito TC0190", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<TaitoTc0190Board>},
+        {48, "Taito TC0690", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<TaitoTc0690Board>},
         {80, "Taito X1-005", 8 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
          make<TaitoX1005Board>},
     };

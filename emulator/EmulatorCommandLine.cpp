@@ -137,7 +137,8 @@ std::string emulatorUsage() {
 Usage:
   fcdumper-emu mount MOUNTPOINT [options]
   fcdumper-emu generate --mapper N --prg SIZE --chr SIZE [--battery] [--ram SIZE]
-                        [--mirroring h|v|4] [--seed N] [--tail-crc HEX] OUT.nes
+                        [--mirroring h|v|4] [--seed N] [--tail-crc HEX]
+                        [--submapper N] OUT.nes
   fcdumper-emu firmware-package FILE
   fcdumper-emu --help
 
@@ -182,6 +183,8 @@ generate: writes a synthetic cartridge image with deterministic contents.
   --tail-crc HEX           the CRC-32 of the 8 KiB at CPU $E000-$FFFF after
                            power-on (the tail CRC), so that the cartridge
                            identifies as the game database's entry with it
+  --submapper N            the board variant (0-15), named in an NES 2.0 header
+                           (e.g. mapper 16: 4 FCG-1/2, 5 LZ93D50)
 
 firmware-package: writes the reference firmware package (application version 305
 and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg.
@@ -336,6 +339,10 @@ bool parseGenerateArguments(const std::vector<std::string>& args, GenerateComman
             if (!number(reader, arg, 0, UINT32_MAX, &n, error))
                 return false;
             spec.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--submapper") {
+            if (!number(reader, arg, 0, 15, &n, error))
+                return false;
+            spec.submapper = static_cast<int>(n);
         } else if (arg == "--tail-crc") {
             if (!reader.value(arg, &text, error))
                 return false;

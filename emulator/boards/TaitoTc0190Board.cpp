@@ -49,8 +49,7 @@ uint32_t TaitoTc0190Board::prgOffset(uint16_t address) const {
 uint32_t TaitoTc0190Board::chrOffset(uint16_t address) const {
     if (address < 0x1000)
         return (static_cast<uint32_t>(chr_[address >> 11]) << 11) | (address & 0x07FF);
-    return (static_cast<uint32_t>(chr_[2 + ((address - 0x1000) >> 10)]) << 10) |
-           (address & 0x03FF);
+    return (static_cast<uint32_t>(chr_[2 + ((address - 0x1000) >> 10)]) << 10) | (address & 0x03FF);
 }
 
 bool TaitoTc0190Board::saveRamOffset(uint16_t, bool, uint32_t*) const {

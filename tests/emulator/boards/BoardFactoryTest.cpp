@@ -52,8 +52,9 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
 }
 
 TEST(BoardFactory, SupportedMappers) {
-    EXPECT_EQ(emu::supportedMappers(), (std::vector<int>{0, 1, 2, 3, 4, 7, 11, 16, 30, 33, 48, 66,
-                                                         68, 69, 70, 80, 152, 159, 184, 206}));
+    EXPECT_EQ(emu::supportedMappers(),
+              (std::vector<int>{0,  1,  2,  3,  4,  7,  11,  16,  30,  33,
+                                48, 66, 68, 69, 70, 80, 152, 159, 184, 206}));
 }
 
 TEST(BoardFactory, SaveRamOnLatchBoardsIsAlwaysThere) {
