@@ -111,7 +111,9 @@ TEST(CartridgeGenerator, ForcedTailCrcIsWhatTheBoardShowsAtPowerOn) {
         {3, 32 * KiB, 32 * KiB, 0x80000001},    {4, 256 * KiB, 128 * KiB, 0xC930254E},
         {7, 256 * KiB, 0, 0xDEADBEEF},          {11, 128 * KiB, 32 * KiB, 0x0794F2A5},
         {30, 512 * KiB, 0, 0x689842E4},         {66, 128 * KiB, 32 * KiB, 0x00000001},
-        {206, 128 * KiB, 64 * KiB, 0xFEDCBA98},
+        {206, 128 * KiB, 64 * KiB, 0xFEDCBA98}, {16, 256 * KiB, 256 * KiB, 0x2607D1A8},
+        {69, 512 * KiB, 256 * KiB, 0x80000000}, {184, 16 * KiB, 16 * KiB, 0x0BADF00D},
+        {80, 128 * KiB, 128 * KiB, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mapper " + std::to_string(c.mapper) + ", PRG " + std::to_string(c.prg / KiB) +
