@@ -41,17 +41,20 @@ TEST_P(BusConflict, LatchGetsValueAndRomByte) {
     EXPECT_NE(window(), bank0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Boards, BusConflict,
+                         testing::Values(ConflictCase{2, 0, 128 * KiB, 0, 3, true, true},
+                                         ConflictCase{2, 1, 128 * KiB, 0, 3, true, false},
+                                         ConflictCase{3, 0, 32 * KiB, 32 * KiB, 2, false, true},
+                                         ConflictCase{7, 0, 128 * KiB, 0, 2, true, true},
+                                         ConflictCase{7, 1, 128 * KiB, 0, 2, true, false},
+                                         ConflictCase{11, 0, 64 * KiB, 32 * KiB, 1, true, true},
+                                         ConflictCase{66, 0, 64 * KiB, 32 * KiB, 0x10, true,
+                                                      true}));
+
+// Bandai 74161 latches.
 INSTANTIATE_TEST_SUITE_P(
-    Boards, BusConflict,
-    testing::Values(ConflictCase{2, 0, 128 * KiB, 0, 3, true, true},
-                    ConflictCase{2, 1, 128 * KiB, 0, 3, true, false},
-                    ConflictCase{3, 0, 32 * KiB, 32 * KiB, 2, false, true},
-                    ConflictCase{7, 0, 128 * KiB, 0, 2, true, true},
-                    ConflictCase{7, 1, 128 * KiB, 0, 2, true, false},
-                    ConflictCase{11, 0, 64 * KiB, 32 * KiB, 1, true, true},
-                    ConflictCase{66, 0, 64 * KiB, 32 * KiB, 0x10, true, true},
-                    // Bandai 74161 latches
-                    ConflictCase{70, 0, 128 * KiB, 128 * KiB, 0x21, true, true},
+    Bandai, BusConflict,
+    testing::Values(ConflictCase{70, 0, 128 * KiB, 128 * KiB, 0x21, true, true},
                     ConflictCase{152, 0, 128 * KiB, 128 * KiB, 0x21, true, true}));
 
 }  // namespace

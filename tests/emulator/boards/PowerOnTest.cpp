@@ -49,17 +49,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Latches that power up undefined start at bank 0 here.
         PowerOnCase{7, 256 * KiB, 0, 24 * KiB}, PowerOnCase{11, 128 * KiB, 32 * KiB, 24 * KiB},
         PowerOnCase{66, 128 * KiB, 32 * KiB, 24 * KiB},
-        // Bandai, Sunsoft and Taito boards: the last bank is fixed (Sunsoft-1
-        // does not bank its PRG).
-        PowerOnCase{16, 256 * KiB, 256 * KiB, 248 * KiB},
-        PowerOnCase{159, 128 * KiB, 128 * KiB, 120 * KiB},
-        PowerOnCase{70, 128 * KiB, 128 * KiB, 120 * KiB},
-        PowerOnCase{152, 128 * KiB, 128 * KiB, 120 * KiB},
-        PowerOnCase{68, 256 * KiB, 128 * KiB, 248 * KiB},
-        PowerOnCase{69, 512 * KiB, 256 * KiB, 504 * KiB},
-        PowerOnCase{184, 16 * KiB, 16 * KiB, 8 * KiB},
-        PowerOnCase{33, 256 * KiB, 128 * KiB, 248 * KiB},
-        PowerOnCase{48, 256 * KiB, 128 * KiB, 248 * KiB},
-        PowerOnCase{80, 128 * KiB, 128 * KiB, 120 * KiB}));
+        // Nintendo ASIC and Namco boards: $E000 fixed to the last bank (MMC5:
+        // $5117 = $FF at power-on); mapper 34's latches start at bank 0 here.
+        PowerOnCase{5, 1024 * KiB, 256 * KiB, 1016 * KiB},
+        PowerOnCase{9, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{10, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{19, 512 * KiB, 256 * KiB, 504 * KiB},
+        PowerOnCase{210, 256 * KiB, 256 * KiB, 248 * KiB},
+        PowerOnCase{88, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{118, 512 * KiB, 128 * KiB, 504 * KiB},
+        PowerOnCase{119, 128 * KiB, 64 * KiB, 120 * KiB}, PowerOnCase{34, 512 * KiB, 0, 24 * KiB},
+        PowerOnCase{34, 64 * KiB, 32 * KiB, 24 * KiB}));
+
+// Bandai, Sunsoft and Taito boards: the last bank is fixed (Sunsoft-1 does not
+// bank its PRG).
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, PowerOn,
+                         testing::Values(PowerOnCase{16, 256 * KiB, 256 * KiB, 248 * KiB},
+                                         PowerOnCase{159, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{70, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{152, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{68, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{69, 512 * KiB, 256 * KiB, 504 * KiB},
+                                         PowerOnCase{184, 16 * KiB, 16 * KiB, 8 * KiB},
+                                         PowerOnCase{33, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{48, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{80, 128 * KiB, 128 * KiB, 120 * KiB}));
 
 }  // namespace

@@ -101,10 +101,10 @@ TEST(EmulatorCommandLineTest, BadMountArgumentsAreRefused) {
 TEST(EmulatorCommandLineTest, GenerateArguments) {
     emu::GenerateCommand c;
     std::string error;
-    ASSERT_TRUE(emu::parseGenerateArguments(
-        {"--mapper", "4", "--prg", "128K", "--chr", "0", "--battery", "--ram", "8192",
-         "--mirroring", "h", "--seed", "9", "--submapper", "5", "out.nes"},
-        &c, &error))
+    ASSERT_TRUE(
+        emu::parseGenerateArguments({"--mapper", "4", "--prg", "128K", "--chr", "0", "--battery",
+                                     "--ram", "8192", "--mirroring", "h", "--seed", "9", "out.nes"},
+                                    &c, &error))
         << error;
     EXPECT_EQ(c.spec.mapper, 4);
     EXPECT_EQ(c.spec.prgSize, 131072u);
@@ -113,9 +113,16 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
     EXPECT_EQ(c.spec.saveRamSize, 8192u);
     EXPECT_EQ(c.spec.mirroring, emu::Mirroring::Horizontal);
     EXPECT_EQ(c.spec.seed, 9u);
-    EXPECT_EQ(c.spec.submapper, 5);
     EXPECT_FALSE(c.spec.forceTailCrc);
+    EXPECT_EQ(c.spec.submapper, 0);
     EXPECT_EQ(c.output, "out.nes");
+
+    emu::GenerateCommand variant;
+    ASSERT_TRUE(emu::parseGenerateArguments(
+        {"--mapper", "185", "--submapper", "6", "--prg", "32K", "--chr", "8K", "o.nes"}, &variant,
+        &error))
+        << error;
+    EXPECT_EQ(variant.spec.submapper, 6);
 
     const struct {
         const char* text;
@@ -141,7 +148,7 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "-1", "o.nes"},
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "12g4", "o.nes"},
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "o.nes", "--tail-crc"},
-        {"--mapper", "16", "--prg", "128K", "--chr", "128K", "--submapper", "16", "o.nes"},
+        {"--mapper", "185", "--submapper", "16", "--prg", "32K", "--chr", "8K", "o.nes"},
     };
     for (const auto& args : bad) {
         emu::GenerateCommand command;
