@@ -10,9 +10,9 @@
 // RAM SIZE list starts at 8 KiB, so a save file holds the 128 bytes first and
 // filler after them: Read RAM fills the rest with what the bus shows at
 // $7F00 with the RAM disabled (open bus), Write RAM sends the rest to $7F00
-// with the RAM disabled, where it is lost. A save read by this script is
-// thus written back unchanged, and only its first 128 bytes count. The RAM
-// is left disabled, as games leave it when they have saved.
+// with the RAM disabled, where it is lost. Only the first 128 bytes of a
+// save file count, so writing back a save this script read restores the same
+// RAM. The RAM is left disabled, out of reach of stray writes.
 //
 // Dump: 24 KiB of PRG per read (three registers in one batch), 8 KiB of CHR
 // per read (six registers in one batch). $E000 is fixed, so what Info reads
