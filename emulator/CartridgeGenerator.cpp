@@ -102,6 +102,24 @@ bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
         case 66:  // GxROM: the latch starts at bank 0 here
             *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
             return true;
+        // Konami, Irem and Jaleco boards
+        case 18:  // SS 88006
+        case 21:  // VRC4
+        case 22:  // VRC2a
+        case 23:  // VRC2b, VRC4e/f
+        case 24:  // VRC6a
+        case 25:  // VRC2c, VRC4b/d
+        case 26:  // VRC6b
+        case 32:  // G-101
+        case 65:  // H3001
+        case 75:  // VRC1: $E000 is fixed to the last bank on all of these
+        case 87:  // J87: PRG not banked
+            *offset = prgSize - kTailLength;
+            return true;
+        case 86:   // JF-13
+        case 140:  // JF-11/JF-14: the latch starts at bank 0 here
+            *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
+            return true;
         default:
             return false;
     }
@@ -149,7 +167,7 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     // iNES 1.0 whenever it can say everything; NES 2.0 for large areas and
     // save RAM other than 8 KiB.
     const bool nes2 = prgUnits > 255 || chrUnits > 255 || (saveRamSize && saveRamSize != 8 * KiB) ||
-                      spec.mapper > 255;
+                      spec.mapper > 255 || spec.submapper != 0;
     std::vector<uint8_t> out(16, 0);
     out[0] = 'N';
     out[1] = 'E';
@@ -179,7 +197,7 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     out[7] = static_cast<uint8_t>(spec.mapper & 0xF0);
     if (nes2) {
         out[7] |= 0x08;
-        out[8] = static_cast<uint8_t>((spec.mapper >> 8) & 0x0F);
+        out[8] = static_cast<uint8_t>(((spec.submapper & 0x0F) << 4) | ((spec.mapper >> 8) & 0x0F));
         out[9] = static_cast<uint8_t>(((chrUnits >> 8) << 4) | (prgUnits >> 8));
         out[10] = static_cast<uint8_t>(saveShift << 4);
         if (spec.chrSize == 0)

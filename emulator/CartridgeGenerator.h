@@ -16,6 +16,7 @@ namespace emu {
 
 struct CartridgeSpec {
     int mapper = 0;
+    int submapper = 0;         // non-zero gives the image an NES 2.0 header
     uint32_t prgSize = 32768;  // bytes
     uint32_t chrSize = 8192;   // bytes of CHR ROM; 0 for CHR RAM
     Mirroring mirroring = Mirroring::Vertical;

@@ -98,6 +98,19 @@ TEST(EmulatorCommandLineTest, BadMountArgumentsAreRefused) {
     }
 }
 
+TEST(EmulatorCommandLineTest, GenerateSubmapper) {
+    emu::GenerateCommand c;
+    std::string error;
+    ASSERT_TRUE(emu::parseGenerateArguments(
+        {"--mapper", "23", "--submapper", "2", "--prg", "128K", "--chr", "128K", "o.nes"}, &c,
+        &error))
+        << error;
+    EXPECT_EQ(c.spec.submapper, 2);
+    EXPECT_FALSE(emu::parseGenerateArguments(
+        {"--mapper", "23", "--submapper", "16", "--prg", "128K", "--chr", "128K", "o.nes"}, &c,
+        &error));
+}
+
 TEST(EmulatorCommandLineTest, GenerateArguments) {
     emu::GenerateCommand c;
     std::string error;
