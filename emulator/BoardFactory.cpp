@@ -1,5 +1,6 @@
 // The board registry: which mapper numbers we emulate, the sizes each board
 // can carry, and the construction of a board from an image's configuration.
+#include <algorithm>
 #include <functional>
 
 #include "emulator/Board.h"
@@ -7,12 +8,21 @@
 #include "emulator/boards/CnromBoard.h"
 #include "emulator/boards/ColorDreamsBoard.h"
 #include "emulator/boards/GxromBoard.h"
+#include "emulator/boards/IremG101Board.h"
+#include "emulator/boards/IremH3001Board.h"
+#include "emulator/boards/JalecoJ87Board.h"
+#include "emulator/boards/JalecoJf11Jf14Board.h"
+#include "emulator/boards/JalecoJf13Board.h"
+#include "emulator/boards/JalecoSs88006Board.h"
 #include "emulator/boards/Mmc1Board.h"
 #include "emulator/boards/Mmc3Board.h"
 #include "emulator/boards/Namco108Board.h"
 #include "emulator/boards/NromBoard.h"
 #include "emulator/boards/Unrom512Board.h"
 #include "emulator/boards/UxromBoard.h"
+#include "emulator/boards/Vrc1Board.h"
+#include "emulator/boards/Vrc2Vrc4Board.h"
+#include "emulator/boards/Vrc6Board.h"
 
 namespace emu {
 
@@ -51,6 +61,24 @@ const std::vector<BoardRow>& boardRows() {
         {66, "GxROM", 32 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 0, 8 * KiB, make<GxromBoard>},
         {206, "DxROM (Namco 108)", 8 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 8 * KiB,
          make<Namco108Board>},
+        // Konami, Irem and Jaleco boards
+        {18, "Jaleco SS 88006", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<JalecoSs88006Board>},
+        {21, "VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB, make<Vrc2Vrc4Board>},
+        {22, "VRC2a", 16 * KiB, 32 * KiB, 256 * KiB, 128 * KiB, 0, 0, make<Vrc2Vrc4Board>},
+        {23, "VRC2/VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB,
+         make<Vrc2Vrc4Board>},
+        {24, "VRC6a", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB, make<Vrc6Board>},
+        {25, "VRC2/VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB,
+         make<Vrc2Vrc4Board>},
+        {26, "VRC6b", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB, make<Vrc6Board>},
+        {32, "Irem G-101", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 0, make<IremG101Board>},
+        {65, "Irem H3001", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<IremH3001Board>},
+        {75, "VRC1", 16 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0, make<Vrc1Board>},
+        {86, "Jaleco JF-13", 32 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 0, make<JalecoJf13Board>},
+        {87, "Jaleco J87", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<JalecoJ87Board>},
+        {140, "Jaleco JF-11/JF-14", 32 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<JalecoJf11Jf14Board>},
     };
     return rows;
 }
@@ -99,7 +127,8 @@ bool checkSizes(const BoardRow& row, const BoardConfig& config, std::string* err
     }
     if (config.saveRamSize > row.saveRamMax) {
         if (row.saveRamMax == 0)
-            return fail(error, board + " has no save RAM (it saves to its flash)");
+            return fail(error, board + " has no save RAM" +
+                                   (row.mapper == 30 ? " (it saves to its flash)" : ""));
         return fail(error, board + ": save RAM of " + sizeText(config.saveRamSize) +
                                " is not supported (at most " + sizeText(row.saveRamMax) + ")");
     }
@@ -135,6 +164,21 @@ bool checkBoard(const BoardRow& row, const BoardConfig& config, std::string* err
         if (config.submapper == 5 && config.prg.size() != 32 * KiB)
             return fail(error, board + ": submapper 5 (SEROM/SHROM) has 32 KiB PRG");
     }
+    // Konami, Irem and Jaleco boards
+    if (row.mapper == 21 || row.mapper == 22 || row.mapper == 23 || row.mapper == 25) {
+        Vrc2Vrc4Board::Wiring wiring{};
+        if (!Vrc2Vrc4Board::wiringFor(row.mapper, config.submapper, &wiring))
+            return fail(error, board + ": submapper " + std::to_string(config.submapper) +
+                                   " names no known wiring");
+        // VRC2 has 8-bit CHR banks; VRC2a also loses their low bit.
+        const uint32_t chrMax = wiring.vrc4 ? 512 * KiB : wiring.chrShift ? 128 * KiB : 256 * KiB;
+        if (config.chr.size() > chrMax)
+            return fail(error, board + ": " + wiring.name + " addresses at most " +
+                                   sizeText(chrMax) + " of CHR");
+    }
+    if (row.mapper == 32 && config.submapper > 1)
+        return fail(error, board + ": submapper " + std::to_string(config.submapper) +
+                               " names no known board");
     return true;
 }
 
@@ -162,6 +206,7 @@ std::vector<int> supportedMappers() {
     std::vector<int> mappers;
     for (const BoardRow& row : boardRows())
         mappers.push_back(row.mapper);
+    std::sort(mappers.begin(), mappers.end());
     return mappers;
 }
 

@@ -105,13 +105,33 @@ TEST(CartridgeGenerator, ForcedTailCrcIsWhatTheBoardShowsAtPowerOn) {
         uint32_t tailCrc;
     };
     const Case cases[] = {
-        {0, 16 * KiB, 8 * KiB, 0xA121D339},     {0, 32 * KiB, 8 * KiB, 0x00000000},
-        {1, 512 * KiB, 0, 0x689842E4},          {1, 256 * KiB, 8 * KiB, 0xFFFFFFFF},
-        {1, 128 * KiB, 0, 0x12345678},          {2, 128 * KiB, 0, 0x0403DEF9},
-        {3, 32 * KiB, 32 * KiB, 0x80000001},    {4, 256 * KiB, 128 * KiB, 0xC930254E},
-        {7, 256 * KiB, 0, 0xDEADBEEF},          {11, 128 * KiB, 32 * KiB, 0x0794F2A5},
-        {30, 512 * KiB, 0, 0x689842E4},         {66, 128 * KiB, 32 * KiB, 0x00000001},
+        {0, 16 * KiB, 8 * KiB, 0xA121D339},
+        {0, 32 * KiB, 8 * KiB, 0x00000000},
+        {1, 512 * KiB, 0, 0x689842E4},
+        {1, 256 * KiB, 8 * KiB, 0xFFFFFFFF},
+        {1, 128 * KiB, 0, 0x12345678},
+        {2, 128 * KiB, 0, 0x0403DEF9},
+        {3, 32 * KiB, 32 * KiB, 0x80000001},
+        {4, 256 * KiB, 128 * KiB, 0xC930254E},
+        {7, 256 * KiB, 0, 0xDEADBEEF},
+        {11, 128 * KiB, 32 * KiB, 0x0794F2A5},
+        {30, 512 * KiB, 0, 0x689842E4},
+        {66, 128 * KiB, 32 * KiB, 0x00000001},
         {206, 128 * KiB, 64 * KiB, 0xFEDCBA98},
+        // Konami, Irem and Jaleco boards
+        {18, 512 * KiB, 256 * KiB, 0x9BD4FB71},
+        {21, 256 * KiB, 256 * KiB, 0x80000000},
+        {22, 128 * KiB, 128 * KiB, 0x7FFFFFFF},
+        {23, 128 * KiB, 128 * KiB, 0x11111111},
+        {24, 256 * KiB, 128 * KiB, 0x22222222},
+        {25, 256 * KiB, 256 * KiB, 0x33333333},
+        {26, 256 * KiB, 256 * KiB, 0x44444444},
+        {32, 256 * KiB, 128 * KiB, 0x55555555},
+        {65, 256 * KiB, 256 * KiB, 0x66666666},
+        {75, 128 * KiB, 128 * KiB, 0x77777777},
+        {86, 128 * KiB, 64 * KiB, 0x88888888},
+        {87, 16 * KiB, 16 * KiB, 0x99999999},
+        {140, 128 * KiB, 32 * KiB, 0xAAAAAAAA},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mapper " + std::to_string(c.mapper) + ", PRG " + std::to_string(c.prg / KiB) +
