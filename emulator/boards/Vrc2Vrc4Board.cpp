@@ -41,8 +41,9 @@ bool Vrc2Vrc4Board::wiringFor(int mapper, int submapper, Wiring* wiring) {
 
 Vrc2Vrc4Board::Vrc2Vrc4Board(const BoardConfig& config)
     : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {
+    // The factory lets no other wiring through; the default stays otherwise.
     if (!wiringFor(config.mapper, config.submapper, &wiring_))
-        wiringFor(config.mapper, 0, &wiring_);  // the factory lets no other through
+        wiringFor(config.mapper, 0, &wiring_);
 }
 
 void Vrc2Vrc4Board::resetRegisters() {

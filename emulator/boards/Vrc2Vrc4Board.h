@@ -59,7 +59,7 @@ protected:
     bool saveRamOffset(uint16_t address, bool write, uint32_t* offset) const override;
 
 private:
-    Wiring wiring_;
+    Wiring wiring_{"VRC2/VRC4", 0, 0, true, false};
     uint8_t prg_[2] = {};
     bool swapMode_ = false;
     bool ramEnabled_ = false;
