@@ -8,9 +8,9 @@
 // $B000-$E000 r0-r3: CHR banks, two per page, low nibble at r0/r2 and high
 // nibble at r1/r3. No save RAM, no bus conflicts.
 //
-// Dump: 16 KiB of PRG per read (both PRG registers in one batch, swap mode
-// 0; the last 16 KiB read where it is fixed), 8 KiB of CHR per read (eight
-// banks, sixteen nibble writes in two batches). $E000 always shows the last
+// Dump: 16 KiB of PRG per read (both PRG registers in one batch; the last
+// 16 KiB read where it is fixed), 8 KiB of CHR per read (eight banks, sixteen
+// nibble writes in two batches). $E000 always shows the last
 // bank, so the bank Info reads is the same after every entry function.
 
 const BOARD = "VRC2a";
@@ -18,10 +18,8 @@ const PRG_WINDOW = 0x4000;
 const CHR_WINDOW = 0x2000;
 const MAX_PRG = 0x40000;
 const MAX_CHR = 0x20000;
-const MAX_RAM = 0x2000;
 
-// Chip registers r0-r3 of a page, at addresses that select them on every
-// wiring of this mapper.
+// Chip registers r0-r3 of a page on this board.
 REG <- [0x0, 0x2, 0x1, 0x3];
 
 function check_size(what, size, unit, max) {
@@ -38,15 +36,8 @@ function write_pairs(d, pairs) {
     }
 }
 
-// $9000 r2: on VRC4 bit 1 clear keeps $8000 switchable (PRG swap mode 0) and
-// bit 0 enables the save RAM; VRC2 takes the write as mirroring.
-function prg_control(d, ram_on) {
-    cpu_write(d, 0x9000 | REG[2], ram_on ? 1 : 0);
-}
-
 function cpu_dump(d, prg_size, crc) {
     check_size("PRG", prg_size, PRG_WINDOW, MAX_PRG);
-    prg_control(d, false);
     local banks = prg_size / 0x2000;
     for (local bank = 0; bank < banks - 2; bank += 2) {
         cpu_write(d, 0x8000, bank, 0xA000, bank + 1);
