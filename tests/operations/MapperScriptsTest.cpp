@@ -48,11 +48,11 @@ TEST_P(DumpEveryScript, GivesBackTheImage) {
     const DumpCase c = GetParam();
     emu::CartridgeSpec spec;
     spec.mapper = c.mapper;
-    spec.submapper = c.submapper;
     spec.prgSize = c.prg;
     spec.chrSize = c.chr;
     spec.mirroring = emu::Mirroring::Vertical;
     spec.seed = c.prg ^ c.chr ^ static_cast<uint32_t>(c.mapper);
+    spec.submapper = c.submapper;
     CartridgeBench bench(spec);
     ASSERT_TRUE(bench.ok()) << describe(c) << ": " << bench.error();
 
