@@ -20,6 +20,18 @@
 #include "emulator/boards/NromBoard.h"
 #include "emulator/boards/Unrom512Board.h"
 #include "emulator/boards/UxromBoard.h"
+// Nintendo ASIC and Namco boards
+#include "emulator/boards/BnromBoard.h"
+#include "emulator/boards/Mmc2Board.h"
+#include "emulator/boards/Mmc4Board.h"
+#include "emulator/boards/Mmc5Board.h"
+#include "emulator/boards/Namco118Board.h"
+#include "emulator/boards/Namco163Board.h"
+#include "emulator/boards/Namco175Board.h"
+#include "emulator/boards/Nina001Board.h"
+#include "emulator/boards/ProtectedCnromBoard.h"
+#include "emulator/boards/TqromBoard.h"
+#include "emulator/boards/TxsromBoard.h"
 #include "emulator/boards/Vrc1Board.h"
 #include "emulator/boards/Vrc2Vrc4Board.h"
 #include "emulator/boards/Vrc6Board.h"
@@ -45,6 +57,18 @@ std::unique_ptr<Board> make(const BoardConfig& config) {
     return std::make_unique<T>(config);
 }
 
+// Mapper 34 is two boards: NINA-001 (submapper 1, CHR ROM) and BNROM
+// (submapper 2, CHR RAM); without a submapper the CHR tells them apart.
+bool isNina001(const BoardConfig& config) {
+    return config.submapper == 1 || (config.submapper != 2 && !config.chr.empty());
+}
+
+std::unique_ptr<Board> makeMapper34(const BoardConfig& config) {
+    if (isNina001(config))
+        return std::make_unique<Nina001Board>(config);
+    return std::make_unique<BnromBoard>(config);
+}
+
 const std::vector<BoardRow>& boardRows() {
     static const std::vector<BoardRow> rows = {
         {0, "NROM", 16 * KiB, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 8 * KiB, make<NromBoard>},
@@ -61,6 +85,24 @@ const std::vector<BoardRow>& boardRows() {
         {66, "GxROM", 32 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 0, 8 * KiB, make<GxromBoard>},
         {206, "DxROM (Namco 108)", 8 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 8 * KiB,
          make<Namco108Board>},
+        // Nintendo ASIC and Namco boards
+        {5, "ExROM (MMC5)", 16 * KiB, 32 * KiB, 1024 * KiB, 1024 * KiB, 0, 32 * KiB,
+         make<Mmc5Board>},
+        {9, "PxROM (MMC2)", 16 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0, make<Mmc2Board>},
+        {10, "FxROM (MMC4)", 16 * KiB, 32 * KiB, 256 * KiB, 128 * KiB, 0, 8 * KiB, make<Mmc4Board>},
+        {19, "Namco 129/163", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<Namco163Board>},
+        {34, "BNROM / NINA-001", 32 * KiB, 32 * KiB, 2048 * KiB, 64 * KiB, 8 * KiB, 8 * KiB,
+         makeMapper34},
+        {88, "Namco 118 (CHR A16 from PPU A12)", 16 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<Namco118Board>},
+        {118, "TxSROM (MMC3)", 16 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 0, 8 * KiB,
+         make<TxsromBoard>},
+        {119, "TQROM (MMC3)", 16 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 0, make<TqromBoard>},
+        {185, "CNROM with copy-protection diodes", 16 * KiB, 16 * KiB, 32 * KiB, 8 * KiB, 0, 0,
+         make<ProtectedCnromBoard>},
+        {210, "Namco 175/340", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<Namco175Board>},
         // Konami, Irem and Jaleco boards
         {18, "Jaleco SS 88006", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
          make<JalecoSs88006Board>},
@@ -164,6 +206,21 @@ bool checkBoard(const BoardRow& row, const BoardConfig& config, std::string* err
         if (config.submapper == 5 && config.prg.size() != 32 * KiB)
             return fail(error, board + ": submapper 5 (SEROM/SHROM) has 32 KiB PRG");
     }
+    // Nintendo ASIC and Namco boards
+    if (row.mapper == 34 && isNina001(config)) {
+        if (config.chr.empty())
+            return fail(error, board + ": NINA-001 (submapper 1) has CHR ROM");
+        if (config.prg.size() > 64 * KiB)
+            return fail(error, board + ": NINA-001 has at most 64 KiB PRG");
+    }
+    if (row.mapper == 34 && !isNina001(config) && !config.chr.empty())
+        return fail(error, board + ": BNROM (submapper 2) has CHR RAM");
+    if (row.mapper == 185 && (config.submapper < 4 || config.submapper > 7))
+        return fail(error, board +
+                               ": the image must say which latch value enables the CHR "
+                               "(NES 2.0 submapper 4-7)");
+    if (row.mapper == 210 && config.submapper == 2 && config.saveRamSize != 0)
+        return fail(error, board + ": the Namco 340 (submapper 2) has no save RAM");
     // Konami, Irem and Jaleco boards
     if (row.mapper == 21 || row.mapper == 22 || row.mapper == 23 || row.mapper == 25) {
         Vrc2Vrc4Board::Wiring wiring{};
