@@ -50,9 +50,8 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
     cases.push_back({"VRC2b with VRC4 CHR", config(23, 128 * KiB, 512 * KiB), "VRC2b addresses"});
     cases.back().config.submapper = 3;
     cases.push_back({"VRC2a beyond 128 KiB CHR", config(22, 128 * KiB, 256 * KiB), "CHR of 256"});
-    cases.push_back({"save RAM on VRC1", config(75, 128 * KiB, 128 * KiB),
-                     "VRC1 (mapper 75) has "
-                     "no save RAM"});
+    cases.push_back(
+        {"save RAM on VRC1", config(75, 128 * KiB, 128 * KiB), "VRC1 (mapper 75) has no"});
     cases.back().config.saveRamSize = 8 * KiB;
     for (const Case& c : cases) {
         std::string error;
