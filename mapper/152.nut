@@ -79,3 +79,7 @@ function ppu_dump(d, chr_size, crc) {
     }
     latch(d, 0);
 }
+
+function ram_dump(d, ram_size, unused) {
+    throw BOARD + " boards have no save RAM: set RAM SIZE to NONE";
+}

@@ -39,3 +39,7 @@ function ppu_dump(d, chr_size, crc) {
         }
     }
 }
+
+function ram_dump(d, ram_size, unused) {
+    throw BOARD + " boards have no save RAM: set RAM SIZE to NONE";
+}

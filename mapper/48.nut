@@ -40,3 +40,7 @@ function ppu_dump(d, chr_size, crc) {
         ppu_read(d, 0x0000, CHR_WINDOW);
     }
 }
+
+function ram_dump(d, ram_size, unused) {
+    throw BOARD + " boards have no save RAM: set RAM SIZE to NONE";
+}
