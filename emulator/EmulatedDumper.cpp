@@ -138,11 +138,15 @@ bool EmulatedDumper::startLocked(const EmulatorOptions& options, std::unique_ptr
     }
 
     auto firmware = std::make_unique<DumperFirmware>(options);
-    std::vector<uint8_t> state;
-    if (!options.statePath.empty() && std::filesystem::exists(options.statePath)) {
+    std::vector<uint8_t> state = options.state;
+    const bool fromFile =
+        state.empty() && !options.statePath.empty() && std::filesystem::exists(options.statePath);
+    if (!state.empty() || fromFile) {
         std::string why;
-        if (!readWholeFile(options.statePath, &state) || !firmware->restoreState(state, &why)) {
-            *error = options.statePath + ": " + (why.empty() ? "cannot read the state" : why);
+        if ((fromFile && !readWholeFile(options.statePath, &state)) ||
+            !firmware->restoreState(state, &why)) {
+            const std::string where = fromFile ? options.statePath : std::string("the state");
+            *error = where + ": " + (why.empty() ? "cannot read the state" : why);
             return false;
         }
     }
@@ -675,6 +679,11 @@ FlashSettings EmulatedDumper::flashSettings() const {
 std::vector<uint8_t> EmulatedDumper::programFlash() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return firmware_ ? firmware_->programFlash() : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> EmulatedDumper::savedState() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return firmware_ ? firmware_->saveState() : std::vector<uint8_t>();
 }
 
 const uint8_t* EmulatedDumper::linkKey() const {

@@ -43,6 +43,9 @@ struct EmulatorOptions {
     // loaded at start when the file exists, in place of the firmware options
     // above, and written on stop. Empty for none.
     std::string statePath;
+    // The same state in memory (as savedState() gives it), for in-process
+    // replugs; when set, statePath is not read at start.
+    std::vector<uint8_t> state;
     bool timing = false;  // add USB full-speed latency and throughput
 
     // Faults, for tests.
@@ -124,6 +127,8 @@ public:
     bool inBootloader() const;
     FlashSettings flashSettings() const;
     std::vector<uint8_t> programFlash() const;
+    // What a state file would hold now (see EmulatorOptions::statePath).
+    std::vector<uint8_t> savedState() const;
     const uint8_t* linkKey() const;
     const EmulatorOptions& options() const { return options_; }
     EmulatorClock& clock() { return clock_; }

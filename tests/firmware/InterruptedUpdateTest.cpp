@@ -9,10 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,6 @@
 #include "emulator/FirmwareImages.h"
 #include "firmware/FirmwarePackage.h"
 #include "firmware/FirmwareUpdater.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -51,21 +50,20 @@ bool claimsCurrentFirmware(const QStringList& lines) {
 
 enum class Start { Bootloader, Application };
 
-const char* name(Start start) {
-    return start == Start::Bootloader ? "from the bootloader" : "from the application";
+void PrintTo(Start start, std::ostream* out) {
+    *out << (start == Start::Bootloader ? "from the bootloader" : "from the application");
 }
 
-// One dumper across plug sessions: each session starts it from the state file
-// (or the start options the first time) and stops it, writing the state.
+// One dumper across plug sessions: each session starts it from the state the
+// last one kept (or the start options the first time) and stops it. The state
+// stays in memory, as a state file would hold it (the emulator tests cover the
+// file itself).
 class PluggedDumper {
 public:
-    PluggedDumper(Start start, const std::string& statePath) {
+    explicit PluggedDumper(Start start) {
         options_.firmwareVersion = 304;
         options_.bootMode =
             start == Start::Bootloader ? emu::BootMode::BootloaderV2 : emu::BootMode::Application;
-        options_.statePath = statePath;
-        std::error_code ec;
-        std::filesystem::remove(statePath, ec);
     }
     ~PluggedDumper() { unplug(); }
 
@@ -85,6 +83,10 @@ public:
     void unplug() {
         platform::setVolumeLayer(nullptr);
         layer_.detach('E');
+        std::vector<uint8_t> state = dumper_.savedState();
+        if (!state.empty()) {
+            options_.state = std::move(state);
+        }
         std::string error;
         EXPECT_TRUE(dumper_.stop(&error)) << error;
         resetDumperState();
@@ -132,9 +134,8 @@ private:
 // at most: a reboot into the bootloader, then the update) while the dumper is
 // there. Then a replug from the saved state and at most three more runs. An
 // empty result means the case ended with the package's application running.
-std::string playCase(Start start, int unplugAfter, int failingBank, const std::string& statePath,
-                     bool* faultStruck) {
-    PluggedDumper dumper(start, statePath);
+std::string playCase(Start start, int unplugAfter, int failingBank, bool* faultStruck) {
+    PluggedDumper dumper(start);
     std::string failure;
     int err = 0;
     if (!dumper.plug(unplugAfter, failingBank, &failure)) {
@@ -162,32 +163,35 @@ std::string playCase(Start start, int unplugAfter, int failingBank, const std::s
     return dumper.done() ? std::string() : "not running the new application after the replug";
 }
 
-TEST(InterruptedUpdateTest, CablePulledAfterAnyTransactionCanBeFinished) {
-    TempDir dir;
-    for (Start start : {Start::Bootloader, Start::Application}) {
-        // N counts up until the fault no longer strikes: the whole update fit in N.
-        bool struck = true;
-        int n = 0;
-        for (; struck && n < 2000; ++n) {
-            const std::string failure = playCase(start, n, -1, dir.file("state"), &struck);
-            ASSERT_EQ(failure, "") << name(start) << ", unplugged after " << n << " transactions";
-        }
-        // A full update is a few hundred transactions; the sweep must have reached its end.
-        EXPECT_LT(n, 2000) << name(start);
-        EXPECT_GT(n, 150) << name(start);
+class InterruptedUpdateTest : public ::testing::TestWithParam<Start> {};
+
+TEST_P(InterruptedUpdateTest, CablePulledAfterAnyTransactionCanBeFinished) {
+    // N counts up until the fault no longer strikes: the whole update fit in N.
+    bool struck = true;
+    int n = 0;
+    for (; struck && n < 2000; ++n) {
+        const std::string failure = playCase(GetParam(), n, -1, &struck);
+        ASSERT_EQ(failure, "") << "unplugged after " << n << " transactions";
+    }
+    // A full update is a few hundred transactions; the sweep must have reached its end.
+    EXPECT_LT(n, 2000);
+    EXPECT_GT(n, 150);
+}
+
+TEST_P(InterruptedUpdateTest, BankThatDidNotTakeIsWrittenByTheNextRun) {
+    for (int bank = 0; bank < kFirmwareBankCount; ++bank) {
+        bool struck = false;
+        const std::string failure = playCase(GetParam(), -1, bank, &struck);
+        EXPECT_EQ(failure, "") << "failing bank " << bank;
+        EXPECT_TRUE(struck) << "failing bank " << bank;
     }
 }
 
-TEST(InterruptedUpdateTest, BankThatDidNotTakeIsWrittenByTheNextRun) {
-    TempDir dir;
-    for (Start start : {Start::Bootloader, Start::Application}) {
-        for (int bank = 0; bank < kFirmwareBankCount; ++bank) {
-            bool struck = false;
-            const std::string failure = playCase(start, -1, bank, dir.file("state"), &struck);
-            EXPECT_EQ(failure, "") << name(start) << ", failing bank " << bank;
-            EXPECT_TRUE(struck) << name(start) << ", failing bank " << bank;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Starts, InterruptedUpdateTest,
+                         ::testing::Values(Start::Bootloader, Start::Application),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return info.param == Start::Bootloader ? "FromTheBootloader"
+                                                                    : "FromTheApplication";
+                         });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -300,15 +301,14 @@ TEST_F(LaunchTest, ClosingIsRefusedWhileTheCartridgeIsWrittenAndSaysByWhat) {
     StallingLayer stalling(emulator_->layer());
     platform::setVolumeLayer(&stalling);
     // Whatever happens below, the worker is let go and the layer put back.
-    struct Restore {
-        LaunchTest* test;
-        StallingLayer* layer;
-        ~Restore() {
-            layer->release.store(true);
-            test->waitForMainTab();
-            platform::setVolumeLayer(&test->emulator_->layer());
-        }
-    } restore{this, &stalling};
+    struct AtExit {
+        std::function<void()> run;
+        ~AtExit() { run(); }
+    } restore{[this, &stalling] {
+        stalling.release.store(true);
+        waitForMainTab();
+        platform::setVolumeLayer(&emulator_->layer());
+    }};
     tab()->worker()->eraseWaitMs = 20;
     window_->tabs()->setCurrentIndex(2);
     window_->show();
