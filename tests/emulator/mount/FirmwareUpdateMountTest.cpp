@@ -121,6 +121,8 @@ protected:
         session(first, 2, &outputs, &skip);
         ASSERT_FALSE(skip);
         expectNoFalseClaim(outputs);
+        ASSERT_FALSE(outputs.empty());
+        EXPECT_FALSE(claimsCurrentFirmware(outputs.back())) << "the fault did not strike";
 
         // Plugged in again: at most three more runs finish the update.
         outputs.clear();
