@@ -174,8 +174,9 @@ bool syncFolder(const std::string& folder) {
 
 enum class Replaced { Done, Failed, NotHere };
 
-// The temporary-file write. NotHere when the folder takes no new file or the
-// old file's owner cannot be kept: the caller then writes in place.
+// The temporary-file write. NotHere when the folder takes no new file, the old
+// file's owner cannot be kept or the old file may not be replaced: the caller
+// then writes in place.
 Replaced replaceThroughTemporary(const std::string& target, const struct stat* old,
                                  const uint8_t* buffer, uint32_t length) {
     std::string temporary;
@@ -200,7 +201,13 @@ Replaced replaceThroughTemporary(const std::string& target, const struct stat* o
     }
     ok = ok && writeAll(fd, buffer, length) && syncFile(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        // A sticky folder lets only the owner replace a file that others may write.
+        if (old && (errno == EACCES || errno == EPERM)) {
+            failure = Replaced::NotHere;
+        }
+    }
     if (!ok) {
         ::unlink(temporary.c_str());
         return failure;

@@ -207,43 +207,52 @@ TEST(WriteHostFileTest, TargetsThatCannotBeSavedFailAndKeepEverything) {
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"folder.sav", "loop-a", "loop-b"}));
 }
 
-// A folder where the user may write the file but not create one: the file is
-// written in place. Root may create files anywhere, so a child gives up root.
-TEST(WriteHostFileTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
-    TempDir dir;
-    const std::string locked = dir.file("locked");
-    const std::string save = locked + "/game.sav";
-    fs::create_directory(locked);
-    put(save, kOld, 0666);
-    const ino_t inode = statOf(save).st_ino;
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(save.c_str(), 65534, 65534), 0);
+// A folder where the user may write the file but not create one in it, and a
+// sticky folder where the user may write another user's file but not replace
+// it: the file is written in place. Root may do either, so a child gives up
+// root (the folder and file are then made for user 65534).
+TEST(WriteHostFileTest, FileThatMayBeWrittenButNotReplacedIsWrittenInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the file and folder to another user";
+    }
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t fileOwner;  // the child runs as 65534
+    } cases[] = {
+        {"folder without write permission", 0555, 65534},
+        {"sticky folder, file of another user", 01777, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir.file("folder");
+        const std::string save = folder + "/game.sav";
+        fs::create_directory(folder);
+        put(save, kOld, 0666);
+        const ino_t inode = statOf(save).st_ino;
+        ASSERT_EQ(::chown(save.c_str(), c.fileOwner, c.fileOwner), 0);
         ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    }
-    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    const int status = inChild([&] {
-        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            return kSkipped;
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const int status = inChild([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                return kSkipped;
+            }
+            return writeHostFile(save, kNew.data(), static_cast<uint32_t>(kNew.size())) ==
+                           kNew.size()
+                       ? 0
+                       : 1;
+        });
+        ::chmod(folder.c_str(), 0755);
+        if (status == kSkipped) {
+            GTEST_SKIP() << "cannot give up root here";
         }
-        // The setup must hold: the folder really refuses a new file.
-        const int probe = ::open((locked + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (probe >= 0) {
-            ::close(probe);
-            return kSkipped;
-        }
-        return writeHostFile(save, kNew.data(), static_cast<uint32_t>(kNew.size())) == kNew.size()
-                   ? 0
-                   : 1;
-    });
-    ::chmod(locked.c_str(), 0755);
-    if (status == kSkipped) {
-        GTEST_SKIP() << "cannot make a folder that refuses new files here";
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(contents(save), kNew);
+        EXPECT_EQ(statOf(save).st_ino, inode);
+        EXPECT_EQ(statOf(save).st_uid, c.fileOwner);
+        EXPECT_EQ(names(folder), std::vector<std::string>{"game.sav"});
     }
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(contents(save), kNew);
-    EXPECT_EQ(statOf(save).st_ino, inode);
-    EXPECT_EQ(names(locked), std::vector<std::string>{"game.sav"});
 }
 
 // A full disk: a small tmpfs in a mount namespace of a child's own.
