@@ -103,11 +103,12 @@ IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t
         }
         done += chunk;
     }
-    // The dumper acts on the command only once it reaches the device: push it
-    // out of the system's cache before the handle goes, and report a failure
-    // there instead of a command that never arrived.
+    // The frames must reach the device before its answer is read: push them
+    // out of the system's cache before the handle goes. A failed flush is a
+    // failed write.
     if (status == IoStatus::Ok && !FlushFileBuffers(file)) {
         status = statusFromLastError();
+        done = 0;
     }
     if (!CloseHandle(file) && status == IoStatus::Ok) {
         status = IoStatus::DeviceError;
