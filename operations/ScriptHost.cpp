@@ -17,6 +17,7 @@
 
 #include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
+#include "operations/ScriptGuards.h"
 #include "operations/ScriptNatives.h"
 
 namespace {
@@ -30,24 +31,72 @@ FamicomThread* workerOf(HSQUIRRELVM v) {
     return static_cast<FamicomThread*>(sq_getforeignptr(v));
 }
 
-// The VM's print and error function: one log message per call, cut to 1023 bytes.
-void printToLog(HSQUIRRELVM v, const SQChar* format, ...) {
+QString formatted(const SQChar* format, va_list args) {
     char text[1024] = {};
+    std::vsnprintf(text, sizeof text, format, args);
+    return QString::fromUtf8(text);
+}
+
+// The VM's print function: one log message per call, cut to 1023 bytes.
+void printToLog(HSQUIRRELVM v, const SQChar* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const QString text = formatted(format, args);
     va_end(args);
     if (FamicomThread* worker = workerOf(v)) {
-        emit worker->log(QString::fromUtf8(text));
+        emit worker->log(text);
+    }
+}
+
+// The VM's error function. The standard handlers print a report in many
+// pieces, each wrapped in line breaks; they are collected and logged as one
+// block of lines once the failed call returns (flushErrorReport).
+void collectError(HSQUIRRELVM v, const SQChar* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const QString text = formatted(format, args);
+    va_end(args);
+    if (ScriptSession* session = scriptSession(v)) {
+        session->errorReport += text;
+    }
+}
+
+// Logs the collected report, every line once and without the empty ones;
+// with nothing collected, the VM's last error (a loader failure that no
+// handler reports). Does nothing when neither exists.
+void flushErrorReport(HSQUIRRELVM v, bool failed) {
+    ScriptSession* session = scriptSession(v);
+    QStringList lines;
+    for (const QString& line : session->errorReport.split(QLatin1Char('\n'))) {
+        QString text = line;
+        if (text.endsWith(QLatin1Char('\r'))) {
+            text.chop(1);
+        }
+        if (!text.trimmed().isEmpty()) {
+            lines << text;
+        }
+    }
+    session->errorReport.clear();
+    if (lines.isEmpty() && failed) {
+        const SQChar* error = nullptr;
+        sq_getlasterror(v);
+        if (sq_gettype(v, -1) == OT_STRING && SQ_SUCCEEDED(sq_getstring(v, -1, &error))) {
+            lines << QString::fromUtf8(error);
+        }
+        sq_pop(v, 1);
+    }
+    if (!lines.isEmpty()) {
+        emit workerOf(v)->log(lines.join(QLatin1Char('\n')));
     }
 }
 
 // The root table stays on the stack until the VM is closed: the script loader
 // runs the file's top level with it as receiver.
-HSQUIRRELVM createScriptVm(FamicomThread* worker) {
+HSQUIRRELVM createScriptVm(FamicomThread* worker, ScriptSession* session) {
     HSQUIRRELVM v = sq_open(kInitialStackSize);
     sq_setforeignptr(v, worker);
-    sq_setprintfunc(v, printToLog, printToLog);
+    sq_setprintfunc(v, printToLog, collectError);
+    installScriptGuards(v, session);
     sq_pushroottable(v);
     sqstd_seterrorhandlers(v);
     sqstd_register_iolib(v);
@@ -63,8 +112,7 @@ bool definesEntry(HSQUIRRELVM v, const char* name) {
     return found;
 }
 
-// Calls an entry function with d and integers, each seen by the script as a
-// signed 32-bit value. Returns the call's result, negative on failure (-1
+// Calls an entry function with d and integers. Returns the call's result, negative on failure (-1
 // without a message when the script does not define the function).
 int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
               std::initializer_list<int32_t> integers) {
@@ -82,6 +130,7 @@ int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
     }
     const SQRESULT result =
         sq_call(v, 2 + static_cast<SQInteger>(integers.size()), SQFalse, SQTrue);
+    flushErrorReport(v, SQ_FAILED(result));
     sq_settop(v, top);
     return SQ_FAILED(result) ? -1 : 0;
 }
@@ -116,13 +165,15 @@ public:
     ScriptSteps(HSQUIRRELVM v, FamicomThread* worker) : v_(v), worker_(worker) {}
 
     bool run() {
-        if (SQ_FAILED(sqstd_dofile(v_, QFile::encodeName(worker_->scriptPath).constData(), SQFalse,
-                                   SQTrue))) {
+        const SQRESULT loaded =
+            sqstd_dofile(v_, QFile::encodeName(worker_->scriptPath).constData(), SQFalse, SQTrue);
+        flushErrorReport(v_, SQ_FAILED(loaded));
+        if (SQ_FAILED(loaded)) {
             say(QObject::tr("dump core script error\n"));
             return false;
         }
         if (!runEntries()) {
-            return false;  // cancelled during an erase wait
+            return false;  // cancelled: the script was stopped or an erase wait ended
         }
         return verdict();
     }
@@ -133,58 +184,64 @@ private:
         const int32_t crc = static_cast<int32_t>(w->prgCRC);
         switch (w->operation) {
             case 0:
-                step(QObject::tr("Start dump PRG..."), "cpu_dump", {w->prgSize, crc},
-                     QObject::tr("Dump PRG finish."));
+                if (!step(QObject::tr("Start dump PRG..."), "cpu_dump", {w->prgSize, crc},
+                          QObject::tr("Dump PRG finish."))) {
+                    return false;
+                }
                 if (w->chrSize != 0) {
-                    step(QObject::tr("Start dump CHR..."), "ppu_dump", {w->chrSize, crc},
-                         QObject::tr("Dump CHR finish."));
+                    return step(QObject::tr("Start dump CHR..."), "ppu_dump", {w->chrSize, crc},
+                                QObject::tr("Dump CHR finish."));
                 }
                 return true;
             case 1:
                 say(QObject::tr("Start erase PRG..."));
                 callEntry(v_, "cpu_erase", w, {w->prgSize, crc});
-                if (!waitForErase(w, true)) {
+                if (canceled() || !waitForErase(w, true)) {
                     return false;
                 }
                 say(QObject::tr("Erase PRG finish."));
                 if (w->chrSize != 0) {
                     say(QObject::tr("Start erase CHR..."));
                     callEntry(v_, "ppu_erase", w, {w->chrSize, w->chrSize});
-                    if (!waitForErase(w, false)) {
+                    if (canceled() || !waitForErase(w, false)) {
                         return false;
                     }
                     say(QObject::tr("Erase CHR finish."));
                 }
-                step(QObject::tr("Start flash PRG..."), "cpu_flash", {w->prgSize, w->prgSize},
-                     QObject::tr("Flash PRG finish."));
+                if (!step(QObject::tr("Start flash PRG..."), "cpu_flash", {w->prgSize, w->prgSize},
+                          QObject::tr("Flash PRG finish."))) {
+                    return false;
+                }
                 if (w->chrSize != 0) {
-                    step(QObject::tr("Start flash CHR..."), "ppu_flash", {w->chrSize, w->chrSize},
-                         QObject::tr("Flash CHR finish."));
+                    return step(QObject::tr("Start flash CHR..."), "ppu_flash",
+                                {w->chrSize, w->chrSize}, QObject::tr("Flash CHR finish."));
                 }
                 return true;
             case 2:
-                step(QObject::tr("Start read SRAM..."), "ram_dump", {w->prgSize, w->prgSize},
-                     QObject::tr("SRAM read finish."));
-                return true;
+                return step(QObject::tr("Start read SRAM..."), "ram_dump", {w->prgSize, w->prgSize},
+                            QObject::tr("SRAM read finish."));
             case 3:
-                step(QObject::tr("Start write SRAM..."), "ram_dump", {w->prgSize, crc},
-                     QObject::tr("SRAM write finish."));
-                return true;
+                return step(QObject::tr("Start write SRAM..."), "ram_dump", {w->prgSize, crc},
+                            QObject::tr("SRAM write finish."));
             default:
                 return true;
         }
     }
 
     // One entry call whose result counts. The sequence goes on after a
-    // failure; the verdict names every call that failed.
-    void step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
+    // failure, the verdict names every call that failed; false only when the
+    // operation was cancelled, which stops the sequence.
+    bool step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
               const QString& after) {
         say(before);
         if (callEntry(v_, entry, worker_, integers) < 0) {
             failed_ << QString::fromLatin1(entry);
         }
         say(after);
+        return !canceled();
     }
+
+    bool canceled() const { return worker_->cancelFlag.load() == 1; }
 
     bool verdict() {
         for (const QString& entry : failed_) {
@@ -210,7 +267,9 @@ private:
 }  // namespace
 
 bool runMapperScript(FamicomThread* worker) {
-    HSQUIRRELVM v = createScriptVm(worker);
+    ScriptSession session;
+    session.cancelFlag = &worker->cancelFlag;
+    HSQUIRRELVM v = createScriptVm(worker, &session);
     registerOperationNatives(v, worker->operation);
     const bool result = ScriptSteps(v, worker).run();
     sq_pop(v, 1);
