@@ -1,6 +1,7 @@
 #include "identification/InfoFlow.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <array>
 #include <mutex>
@@ -21,12 +22,20 @@ QString fromDatabase(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// Save memory of any kind but "-" is read and written as 8 KiB.
-int ramSizeFor(const char16_t* saveText) {
-    if (saveText == nullptr || saveText[0] == u'-') {
-        return 0;
+// Save memory of any kind but "-" is read and written as 8 KiB. Without a
+// save text the ROM entry's battery flag tells; -1 when neither is known.
+int ramSizeFor(const CartridgeInfo& info) {
+    if (info.saveText != nullptr) {
+        return info.saveText[0] == u'-' ? 0 : 8192;
     }
-    return 8192;
+    if (info.unknown & kUnknownBattery) {
+        return -1;
+    }
+    return info.battery ? 8192 : 0;
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("MainTab", text);
 }
 
 }  // namespace
@@ -124,15 +133,41 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     }
     say(QCoreApplication::translate("MainTab", "PRG Size: ") +
         QString::number(info.prgSize / 1024) + QCoreApplication::translate("MainTab", "KB"));
-    say(QCoreApplication::translate("MainTab", "CHR Size: ") +
-        QString::number(info.chrSize / 1024) + QCoreApplication::translate("MainTab", "KB"));
+    say(tr("CHR Size: ") + ((info.unknown & kUnknownChrSize)
+                                ? QStringLiteral("?")
+                                : QString::number(info.chrSize / 1024) + tr("KB")));
 
-    settings.selectMmcType(info.mapper);
+    // Only what the database knows is set; the rest stays as the user left
+    // it, and the user is told which settings to check.
+    QStringList unknown;
+    if (info.unknown & kUnknownMapper) {
+        unknown << tr("mapper");
+    } else {
+        settings.selectMmcType(info.mapper);
+    }
     settings.selectPrgSize(static_cast<int>(info.prgSize));
-    settings.selectChrSize(static_cast<int>(info.chrSize));
-    settings.selectMirType(info.mirroring);
-    settings.setPrgCRC(static_cast<int>(info.prgCrc));
-    settings.selectRamSize(ramSizeFor(info.saveText));
+    if (info.unknown & kUnknownChrSize) {
+        unknown << tr("CHR size");
+    } else {
+        settings.selectChrSize(static_cast<int>(info.chrSize));
+    }
+    if (info.unknown & kUnknownMirroring) {
+        unknown << tr("mirroring");
+    } else {
+        settings.selectMirType(info.mirroring);
+    }
+    if (!(info.unknown & kUnknownPrgCrc)) {
+        settings.setPrgCRC(static_cast<int>(info.prgCrc));
+    }
+    const int ramSize = ramSizeFor(info);
+    if (ramSize < 0) {
+        unknown << tr("save RAM size");
+    } else {
+        settings.selectRamSize(ramSize);
+    }
+    if (!unknown.isEmpty()) {
+        say(tr("Not in the database, check before dumping: %1").arg(unknown.join(tr(", "))));
+    }
     separator();
     return true;
 }

@@ -2,6 +2,7 @@
 // dumper, with synthetic cartridges whose top 8 KiB are made to carry the tail
 // CRC of a database row.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QString>
@@ -141,10 +142,60 @@ TEST(InfoFlow, CartridgeWithoutReleaseEntryKeepsTheRomEntrysValues) {
                              "Title: Zombie Nation (USA)",
                              "PRG Size: 128KB",
                              "CHR Size: 128KB",
+                             "Not in the database, check before dumping: save RAM size",
                              kSeparator,
                          }));
+    // Without a release entry and with its battery unknown, the save RAM is
+    // left as it was.
     EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 4", "prg 131072", "chr 131072",
-                                                      "mirroring 1", "prg crc 407793c0", "ram 0"}));
+                                                      "mirroring 1", "prg crc 407793c0"}));
+}
+
+// What the database does not know is not taken for zero: the first Metro-Cross
+// row knows neither CHR size nor save memory, so Info leaves CHR and RAM as
+// they were (a dump with CHR "NONE" would write half the cartridge) and says so.
+TEST(InfoFlow, UnknownFieldsAreLeftAsTheyWereAndNamed) {
+    TempDir dir;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0x0403DEF9)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+    const InfoRun run = runInfo();
+    EXPECT_TRUE(run.identified);
+    ASSERT_GE(run.lines.size(), 3u);
+    EXPECT_EQ(run.lines[run.lines.size() - 3], "CHR Size: ?");
+    EXPECT_EQ(run.lines[run.lines.size() - 2],
+              "Not in the database, check before dumping: CHR size, save RAM size");
+    EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 206", "prg 32768", "mirroring 0",
+                                                      "prg crc bdabc4a6"}));
+}
+
+// Every unknown setting is named; a release entry's known mirroring and mapper
+// stand in for the ROM entry's unknown ones.
+TEST(InfoFlow, EveryUnknownSettingIsNamed) {
+    TempDir dir;
+    constexpr uint32_t kTailCrc = 0x13572468;
+    emu::ScopedEmulator fixture(withImage(writeNromWithTail(dir.path(), kTailCrc)));
+    ASSERT_TRUE(fixture.ok()) << fixture.error();
+    const RomEntry rom[] = {
+        {u"Fixture", 0, 0, 0x0000BEEF, 32768, 0, 0, kTailCrc, 0,
+         kUnknownMirroring | kUnknownBattery | kUnknownChrCrc | kUnknownChrSize | kUnknownMapper}};
+    const ReleaseEntry unknownRelease[] = {{nullptr, nullptr, nullptr, nullptr, 0, 0x0000BEEF, 32,
+                                            0, 0, 0, nullptr, kUnknownMirroring | kUnknownMapper}};
+    const ReleaseEntry knownRelease[] = {
+        {nullptr, nullptr, nullptr, nullptr, 1, 0x0000BEEF, 32, 0, 0, 3, u"-", kUnknownChrSize}};
+    const GameDatabase unknownDb{rom, 1, unknownRelease, 1};
+    const InfoRun unknown = runInfo(false, &unknownDb);
+    EXPECT_TRUE(unknown.identified);
+    EXPECT_EQ(unknown.settings, (std::vector<std::string>{"prg 32768", "prg crc beef"}));
+    EXPECT_TRUE(std::find(unknown.lines.begin(), unknown.lines.end(),
+                          "Not in the database, check before dumping: mapper, CHR size, "
+                          "mirroring, save RAM size") != unknown.lines.end());
+    const GameDatabase knownDb{rom, 1, knownRelease, 1};
+    const InfoRun known = runInfo(false, &knownDb);
+    EXPECT_EQ(known.settings, (std::vector<std::string>{"mapper 3", "prg 32768", "mirroring 1",
+                                                        "prg crc beef", "ram 0"}));
+    EXPECT_TRUE(std::find(known.lines.begin(), known.lines.end(),
+                          "Not in the database, check before dumping: CHR size") !=
+                known.lines.end());
 }
 
 TEST(InfoFlow, SaveMemoryAndMissingChrSetRamAndChr) {
@@ -167,11 +218,12 @@ TEST(InfoFlow, TailOfZeroBytesIsAKnownCartridge) {
     ASSERT_TRUE(emulator.ok()) << emulator.error();
     const InfoRun run = runInfo();
     EXPECT_TRUE(run.identified);
-    ASSERT_GE(run.settings.size(), 2u);
-    EXPECT_EQ(run.settings[1], "prg 32768");
+    // Of that row only the PRG size is known.
+    EXPECT_EQ(run.settings, (std::vector<std::string>{"prg 32768"}));
 }
 
-// Every save text but "-" (and none at all) is read as 8 KiB of save RAM; a PRG
+// Every save text but "-" is read as 8 KiB of save RAM, and without one the ROM
+// entry's battery flag (1 here) decides; a PRG
 // size the lists lack is still shown and offered to the settings, which ignore it.
 TEST(InfoFlow, RamSizeFollowsTheSaveText) {
     TempDir dir;
@@ -184,7 +236,7 @@ TEST(InfoFlow, RamSizeFollowsTheSaveText) {
         const char* ram;
     } cases[] = {
         {u"-", "ram 0"},
-        {nullptr, "ram 0"},
+        {nullptr, "ram 8192"},
         {u"SRAM 8KB", "ram 8192"},
         {u"SRAM 32KB", "ram 8192"},
         {u"SRAM 16KB", "ram 8192"},
