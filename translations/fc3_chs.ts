@@ -268,6 +268,30 @@
         <translation>调试信息：</translation>
     </message>
     <message>
+        <source>mapper</source>
+        <translation>映射器</translation>
+    </message>
+    <message>
+        <source>CHR size</source>
+        <translation>CHR大小</translation>
+    </message>
+    <message>
+        <source>mirroring</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>save RAM size</source>
+        <translation>存档RAM大小</translation>
+    </message>
+    <message>
+        <source>Not in the database, check before dumping: %1</source>
+        <translation>数据库中没有这些设置，转储前请检查：%1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
         <source><byte value="xd"/>
 --Cartridge information--</source>
         <translation><byte value="xd"/>

@@ -268,6 +268,30 @@
         <translation>Debug information: </translation>
     </message>
     <message>
+        <source>mapper</source>
+        <translation>mapper</translation>
+    </message>
+    <message>
+        <source>CHR size</source>
+        <translation>CHR size</translation>
+    </message>
+    <message>
+        <source>mirroring</source>
+        <translation>mirroring</translation>
+    </message>
+    <message>
+        <source>save RAM size</source>
+        <translation>save RAM size</translation>
+    </message>
+    <message>
+        <source>Not in the database, check before dumping: %1</source>
+        <translation>Not in the database, check before dumping: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
         <source><byte value="xd"/>
 --Cartridge information--</source>
         <translation><byte value="xd"/>

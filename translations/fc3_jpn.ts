@@ -268,6 +268,30 @@
         <translation>デバッグ情報: </translation>
     </message>
     <message>
+        <source>mapper</source>
+        <translation>マッパー</translation>
+    </message>
+    <message>
+        <source>CHR size</source>
+        <translation>CHRサイズ</translation>
+    </message>
+    <message>
+        <source>mirroring</source>
+        <translation>ミラーリング</translation>
+    </message>
+    <message>
+        <source>save RAM size</source>
+        <translation>セーブRAMサイズ</translation>
+    </message>
+    <message>
+        <source>Not in the database, check before dumping: %1</source>
+        <translation>データベースにない設定です。ダンプの前に確認してください: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
         <source><byte value="xd"/>
 --Cartridge information--</source>
         <translation><byte value="xd"/>
