@@ -18,7 +18,8 @@ void debugHook(HSQUIRRELVM v, SQInteger type, const SQChar* /*source*/, SQIntege
         return;
     }
     const ScriptSession* session = scriptSession(v);
-    if (session && session->cancelFlag && session->cancelFlag->load() == 1) {
+    if (session && session->cancelFlag && session->cancelFlag->load() == 1 &&
+        (!session->safeToStop || session->safeToStop())) {
         sq_throwerror(v, "the operation was canceled");
     } else if (scriptmemory::overBudget()) {
         char message[96];

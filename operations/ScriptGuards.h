@@ -9,11 +9,17 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // One script run's host-side state, reachable from the VM.
 struct ScriptSession {
-    // The script stops at its next line while this reads 1.
+    // The script stops at its next line while this reads 1 and stopping is
+    // safe (see safeToStop).
     const std::atomic<int>* cancelFlag = nullptr;
+    // False while stopping would leave something half done (a save-RAM write
+    // that has begun and not ended); the cancel then waits for the next line
+    // where it is true. Unset: always safe.
+    std::function<bool()> safeToStop;
     // The VM's error output (compiler and run-time handlers), collected
     // between two takeErrorReport() calls.
     QString errorReport;

@@ -189,8 +189,8 @@ private:
                     return false;
                 }
                 if (w->chrSize != 0) {
-                    return step(QObject::tr("Start dump CHR..."), "ppu_dump", {w->chrSize, crc},
-                                QObject::tr("Dump CHR finish."));
+                    step(QObject::tr("Start dump CHR..."), "ppu_dump", {w->chrSize, crc},
+                         QObject::tr("Dump CHR finish."));
                 }
                 return true;
             case 1:
@@ -213,24 +213,27 @@ private:
                     return false;
                 }
                 if (w->chrSize != 0) {
-                    return step(QObject::tr("Start flash CHR..."), "ppu_flash",
-                                {w->chrSize, w->chrSize}, QObject::tr("Flash CHR finish."));
+                    step(QObject::tr("Start flash CHR..."), "ppu_flash", {w->chrSize, w->chrSize},
+                         QObject::tr("Flash CHR finish."));
                 }
                 return true;
             case 2:
-                return step(QObject::tr("Start read SRAM..."), "ram_dump", {w->prgSize, w->prgSize},
-                            QObject::tr("SRAM read finish."));
+                step(QObject::tr("Start read SRAM..."), "ram_dump", {w->prgSize, w->prgSize},
+                     QObject::tr("SRAM read finish."));
+                return true;
             case 3:
-                return step(QObject::tr("Start write SRAM..."), "ram_dump", {w->prgSize, crc},
-                            QObject::tr("SRAM write finish."));
+                step(QObject::tr("Start write SRAM..."), "ram_dump", {w->prgSize, crc},
+                     QObject::tr("SRAM write finish."));
+                return true;
             default:
                 return true;
         }
     }
 
     // One entry call whose result counts. The sequence goes on after a
-    // failure, the verdict names every call that failed; false only when the
-    // operation was cancelled, which stops the sequence.
+    // failure, the verdict names every call that failed; false when the
+    // operation was cancelled, which stops the sequence before its next step
+    // (a call the cancel stopped has failed, so the verdict fails too).
     bool step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
               const QString& after) {
         say(before);
@@ -269,6 +272,11 @@ private:
 bool runMapperScript(FamicomThread* worker) {
     ScriptSession session;
     session.cancelFlag = &worker->cancelFlag;
+    // A save-RAM write that has begun runs to its end: half a save is worse
+    // than a late stop.
+    session.safeToStop = [worker] {
+        return worker->operation != 3 || worker->prgPos == 0 || worker->prgPos >= worker->prgEnd;
+    };
     HSQUIRRELVM v = createScriptVm(worker, &session);
     registerOperationNatives(v, worker->operation);
     const bool result = ScriptSteps(v, worker).run();

@@ -247,3 +247,57 @@ TEST(ScriptVm, CancelStopsARunningScript) {
 }
 
 }  // namespace
+
+// A cancel never leaves a save-RAM write half done: before the first byte it
+// stops the script, once the write has begun it waits for its end (and then
+// stops the script; the operation reports the cancel).
+TEST(ScriptVm, CancelDoesNotStopASaveWriteHalfway) {
+    const char* const script = R"(
+function ram_dump(d, size, crc) {
+    print("start");
+    for (local n = 0; n < 20000; n++) {}
+    ram_read_write(d, 0x6000, size / 2);
+    print("half written");
+    for (local n = 0; n < 20000; n++) {}
+    ram_read_write(d, 0x6000 + size / 2, size / 2);
+}
+)";
+    const struct {
+        const char* cancelAt;
+        bool written;  // the whole save, else none of it
+    } cases[] = {{"start", false}, {"half written", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cancelAt);
+        emu::CartridgeSpec spec = nrom();
+        spec.battery = true;
+        spec.saveRamSize = 8192;
+        CartridgeBench bench(spec);
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        std::vector<uint8_t>* ram = bench.dumper().board()->saveRam();
+        ASSERT_NE(ram, nullptr);
+        const std::vector<uint8_t> before = *ram;
+        std::vector<uint8_t> save(8192);
+        for (size_t i = 0; i < save.size(); ++i) {
+            save[i] = static_cast<uint8_t>(~before[i]);
+        }
+        optest::writeFile(bench.path("in.sav"), save);
+        optest::writeText(bench.path("write.nut"), script);
+
+        FamicomThread worker;
+        optest::setUpWorker(worker, 3, bench.path("write.nut"), bench.path("in.sav"), 0, 0, 8192);
+        // The log reaches this handler on the worker's thread, before the
+        // script's next line runs.
+        QObject::connect(
+            &worker, &FamicomThread::log, &worker,
+            [&worker, &c](const QString& text) {
+                if (text == c.cancelAt) {
+                    worker.canceled();
+                }
+            },
+            Qt::DirectConnection);
+        const RunRecord run = optest::runWorker(worker);
+        EXPECT_FALSE(run.succeeded());
+        EXPECT_TRUE(run.logContains("[the operation was canceled]")) << run.text().toStdString();
+        EXPECT_EQ(*ram, c.written ? save : before);
+    }
+}
