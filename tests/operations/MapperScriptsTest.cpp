@@ -167,11 +167,13 @@ INSTANTIATE_TEST_SUITE_P(ShippedScripts, DumpEveryScript, ::testing::ValuesIn(ev
 // PRG (outer banks; the least CHR, so that no CHR step hides what the PRG
 // step left) and its largest CHR (CHR latches shared with PRG).
 std::vector<DumpCase> largestOfEachBoard() {
-    std::map<int, std::pair<DumpCase, DumpCase>> largest;  // most PRG, most CHR
+    // Per wiring (mapper, submapper): the case with most PRG, the one with most CHR.
+    std::map<std::pair<int, int>, std::pair<DumpCase, DumpCase>> largest;
     for (const DumpCase& c : everySupportedSize()) {
-        auto found = largest.find(c.mapper);
+        const std::pair<int, int> wiring(c.mapper, c.submapper);
+        auto found = largest.find(wiring);
         if (found == largest.end()) {
-            largest.emplace(c.mapper, std::make_pair(c, c));
+            largest.emplace(wiring, std::make_pair(c, c));
             continue;
         }
         DumpCase& prg = found->second.first;
@@ -232,6 +234,7 @@ TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
     spec.prgSize = c.prg;
     spec.chrSize = c.chr;
     spec.seed = c.prg ^ c.chr ^ 0x5A5A;
+    spec.submapper = c.submapper;
     spec.battery = true;
     spec.saveRamSize = 8 * KiB;
     std::vector<uint8_t> image;
@@ -267,8 +270,11 @@ TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, BoardLeftAsFound,
                          ::testing::ValuesIn(largestOfEachBoard()),
                          [](const ::testing::TestParamInfo<DumpCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
-                                    std::to_string(info.param.prg / KiB) + "KChr" +
+                             return "Mapper" + std::to_string(info.param.mapper) +
+                                    (info.param.submapper
+                                         ? "Sub" + std::to_string(info.param.submapper)
+                                         : std::string()) +
+                                    "Prg" + std::to_string(info.param.prg / KiB) + "KChr" +
                                     std::to_string(info.param.chr / KiB) + "K";
                          });
 
