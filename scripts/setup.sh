@@ -10,9 +10,10 @@ packages=(
   libfuse3-dev fuse3
   libgtest-dev googletest
   g++-mingw-w64-x86-64
-  xvfb xauth fonts-noto-cjk imagemagick
+  xvfb xauth fonts-noto-cjk imagemagick x11-utils
   clang-format
   qttranslations5-l10n
+  dpkg-dev desktop-file-utils appstream librsvg2-bin man-db
 )
 
 missing=()
