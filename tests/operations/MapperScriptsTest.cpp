@@ -205,13 +205,16 @@ INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, DumpEveryScript,
                          ::testing::ValuesIn(konamiIremJalecoCases()), dumpCaseName);
 
 // A board is left as found: after a dump and a save-RAM read, Info reads the
-// same tail as before, on every board of the table above, with its largest
+// same tail as before, on every board of the dump tables above, with its largest
 // PRG (outer banks; the least CHR, so that no CHR step hides what the PRG
 // step left) and its largest CHR (CHR latches shared with PRG).
 std::vector<DumpCase> largestOfEachBoard() {
     // Per wiring (mapper, submapper): the case with most PRG, the one with most CHR.
     std::map<std::pair<int, int>, std::pair<DumpCase, DumpCase>> largest;
-    for (const DumpCase& c : everySupportedSize()) {
+    std::vector<DumpCase> table = everySupportedSize();
+    const std::vector<DumpCase> more = konamiIremJalecoCases();
+    table.insert(table.end(), more.begin(), more.end());
+    for (const DumpCase& c : table) {
         const std::pair<int, int> wiring(c.mapper, c.submapper);
         auto found = largest.find(wiring);
         if (found == largest.end()) {
