@@ -339,11 +339,13 @@ TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
     ASSERT_TRUE(run.succeeded()) << describe(c) << "\n" << run.text().toStdString();
     EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Dump";
 
+    // A script may refuse save RAM its board keeps elsewhere (a serial
+    // EEPROM); refused or not, the board must be left as found.
     if (hasRam) {
         optest::setUpWorker(worker, 2, script, bench.path("save.sav"), 0, 0, 8 * KiB);
         run = optest::runWorker(worker);
-        ASSERT_TRUE(run.succeeded()) << describe(c) << "\n" << run.text().toStdString();
-        EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Read RAM";
+        EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Read RAM\n"
+                                                    << run.text().toStdString();
     }
 }
 
