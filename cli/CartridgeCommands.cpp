@@ -87,8 +87,12 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
             request->settings.oldAdapter = true;
             continue;
         }
-        if (arg != "--mapper" && arg != "--mirroring" && arg != "--prg" && arg != "--chr" &&
-            arg != "--ram") {
+        const bool dumpOption = arg == "--passes" || arg == "--header";
+        if (dumpOption && std::string(cmd.name) != "dump") {
+            return usageError(cmd, "unknown option '" + arg + "'");
+        }
+        if (!dumpOption && arg != "--mapper" && arg != "--mirroring" && arg != "--prg" &&
+            arg != "--chr" && arg != "--ram") {
             return usageError(cmd, "unknown option '" + arg + "'");
         }
         if (equals == std::string::npos) {
@@ -96,6 +100,20 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
                 return usageError(cmd, arg + " needs a value");
             }
             value = args[++i];
+        }
+        if (arg == "--passes") {
+            if (value != "1" && value != "2") {
+                return usageError(cmd, "--passes takes 1 or 2, not '" + value + "'");
+            }
+            request->settings.passes = value == "1" ? 1 : 2;
+            continue;
+        }
+        if (arg == "--header") {
+            if (value != "ines" && value != "nes2") {
+                return usageError(cmd, "--header takes ines or nes2, not '" + value + "'");
+            }
+            request->settings.nes2Header = value == "nes2";
+            continue;
         }
         request->sizesGiven = true;
         CartridgeSettings& s = request->settings;

@@ -6,6 +6,7 @@
 #include "cli/DevicesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/UpdateFirmwareCommand.h"
+#include "cli/VerifyCommand.h"
 
 // One row per subcommand, in the order --help lists them.
 const std::vector<CliCommand>& cliCommands() {
@@ -24,7 +25,7 @@ const std::vector<CliCommand>& cliCommands() {
          runInfoCommand},
         {"dump",
          "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] "
-         "[--old-adapter]",
+         "[--old-adapter] [--passes 1|2] [--header ines|nes2]",
          "Dumps the cartridge's ROM to an iNES image with the mapper script of the given\n"
          "mapper, as the Dump button does. Options are the settings panel's values and\n"
          "default to its start values: --mapper 0 (0-255), --mirroring AUTO (VERTICAL,\n"
@@ -33,6 +34,12 @@ const std::vector<CliCommand>& cliCommands() {
          "--old-adapter: the old NES adapter is in use. Prints the console's lines and\n"
          "\">Success!\" or \">Operation failure.\"; a progress bar goes to stderr on a terminal.\n"
          "An existing FILE is replaced only by a complete dump.\n"
+         "Every dump is checked: the CRC-32 of its PRG and CHR is looked up in the ROM\n"
+         "catalogue (\"Verified: <name>\"); a dump the catalogue does not know is read a\n"
+         "second time and written only when both reads agree. --passes 1 never reads\n"
+         "twice (for boards known to read reliably), --passes 2 always does.\n"
+         "--header nes2: a verified dump gets the catalogue's NES 2.0 header; the default\n"
+         "ines writes the iNES header made from the options.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runDumpCommand},
         {"read-ram", "read-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
@@ -50,6 +57,13 @@ const std::vector<CliCommand>& cliCommands() {
          "The mapper and the sizes come from the image's header.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runFlashCommand},
+        {"verify", "verify FILE.nes",
+         "Looks a dumped image up in the ROM catalogue by the CRC-32 of its PRG and CHR:\n"
+         "prints \"Verified: <name>\" and its header field by field against the\n"
+         "catalogue's, or \"Not in the catalogue.\". Needs no dumper.\n"
+         "Exit status: 0 when verified, 1 when not in the catalogue or the file cannot be\n"
+         "read, 2 on a usage error.",
+         runVerifyCommand},
         {"update-firmware", "update-firmware",
          "Runs one firmware update attempt on the dumper, as the Update tab does: reboots\n"
          "it into its bootloader where it can (run the command again afterwards) or\n"

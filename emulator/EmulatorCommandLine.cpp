@@ -137,7 +137,8 @@ std::string emulatorUsage() {
 Usage:
   fcdumper-emu mount MOUNTPOINT [options]
   fcdumper-emu generate --mapper N --prg SIZE --chr SIZE [--battery] [--ram SIZE]
-                        [--mirroring h|v|4] [--seed N] [--tail-crc HEX] OUT.nes
+                        [--mirroring h|v|4] [--seed N] [--tail-crc HEX]
+                        [--rom-crc HEX] OUT.nes
   fcdumper-emu firmware-package FILE
   fcdumper-emu --help
 
@@ -182,6 +183,8 @@ generate: writes a synthetic cartridge image with deterministic contents.
   --tail-crc HEX           the CRC-32 of the 8 KiB at CPU $E000-$FFFF after
                            power-on (the tail CRC), so that the cartridge
                            identifies as the game database's entry with it
+  --rom-crc HEX            the CRC-32 of PRG followed by CHR, so that a dump of
+                           the cartridge verifies as the ROM catalogue's entry
 
 firmware-package: writes the reference firmware package (application version 305
 and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg.
@@ -344,6 +347,14 @@ bool parseGenerateArguments(const std::vector<std::string>& args, GenerateComman
                 return false;
             }
             spec.forceTailCrc = true;
+        } else if (arg == "--rom-crc") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            if (!parseCrc32(text, &spec.romCrc)) {
+                *error = "--rom-crc: '" + text + "' is not a CRC-32 (up to 8 hexadecimal digits)";
+                return false;
+            }
+            spec.forceRomCrc = true;
         } else if (!arg.empty() && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;

@@ -8,6 +8,8 @@
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
 #include "identification/CartridgeLookup.h"
+#include "identification/Catalogue.h"
+#include "identification/CatalogueCandidates.h"
 #include "identification/Crc32.h"
 
 namespace {
@@ -92,6 +94,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     }
 
     CartridgeInfo info{};
+    bool identified = false;
     if (lookupCartridge(database, tailCrc, info) == 0) {
         if (tailCrc == kBlankTailCrc) {
             say(QCoreApplication::translate("MainTab", "Find black Cartridge."));
@@ -103,9 +106,18 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
             say(QCoreApplication::translate("MainTab", "Try manual-setting and dump."));
             say(QCoreApplication::translate("MainTab", "Debug information: ") +
                 QString::number(tailCrc, 16));
+            // The catalogue knows the tail CRC of thousands more images.
+            const CatalogueCandidates candidates =
+                consultCatalogue(builtInCatalogue(), tailCrc, say, settings);
+            if (candidates.agree) {
+                identified = true;
+            }
+            if (!candidates.name.isEmpty() && output.identified) {
+                output.identified(candidates.name);
+            }
         }
         separator();
-        return false;
+        return identified;
     }
 
     say(QCoreApplication::translate("MainTab", "\r\n--Cartridge information--"));
@@ -133,6 +145,9 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     settings.selectMirType(info.mirroring);
     settings.setPrgCRC(static_cast<int>(info.prgCrc));
     settings.selectRamSize(ramSizeFor(info.saveText));
+    if (info.title && output.identified) {
+        output.identified(fromDatabase(info.title));
+    }
     separator();
     return true;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CatalogueEntry;
+
 class FamicomThread : public QThread {
     Q_OBJECT
 
@@ -28,6 +30,13 @@ public:
     int mirType = 0;
     bool oldAdapter = false;
     uint32_t prgCRC = 0;
+    // Dump only. A dump the catalogue does not know is read a second time and
+    // compared; `passes` 1 never reads twice, 2 always does, 0 decides by the
+    // catalogue.
+    int passes = 0;
+    // Dump only: a verified dump gets the catalogue's (NES 2.0) header instead
+    // of the iNES header made from the settings.
+    bool nes2Header = false;
 
     // Working fields, meaningful while run() executes.
     std::atomic<int> cancelFlag{0};
@@ -62,5 +71,9 @@ private:
     bool allocate(int64_t length);
     bool prepareFlash();
     bool finishDump();
+    bool dumpComplete();
+    bool readSecondPass();
+    void reportCatalogueEntry(const CatalogueEntry* entry);
+    void writeDumpHeader(const CatalogueEntry* entry);
     bool finishSaveRead();
 };

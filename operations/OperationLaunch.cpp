@@ -46,6 +46,8 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     worker.mirType = settings.mirType;
     worker.oldAdapter = settings.oldAdapter;
     worker.ramSize = settings.ramSize;
+    worker.passes = settings.passes;
+    worker.nes2Header = settings.nes2Header;
 
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {

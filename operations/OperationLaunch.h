@@ -20,6 +20,9 @@ struct CartridgeSettings {
     int chrSize = 0;
     int ramSize = 0;
     bool oldAdapter = false;
+    // How a dump is checked and headed (not part of the panel's lists).
+    int passes = 0;  // 0: a second read when the catalogue does not know the dump; 1 or 2
+    bool nes2Header = false;
 };
 
 struct LaunchOutput {

@@ -55,6 +55,70 @@
         <source>Save data incomplete: the script read %1 of %2 bytes.</source>
         <translation>存档数据不完整：脚本只读取了 %2 字节中的 %1 字节。</translation>
     </message>
+    <message>
+        <source>Reading the whole cartridge a second time to compare.</source>
+        <translation>为进行比较，再次读取整个卡带。</translation>
+    </message>
+    <message>
+        <source>Read twice: identical.</source>
+        <translation>两次读取结果一致。</translation>
+    </message>
+    <message>
+        <source>Read once: not compared with a second read.</source>
+        <translation>只读取了一次，未与第二次读取比较。</translation>
+    </message>
+    <message>
+        <source>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</source>
+        <translation>两次读取有 %1 字节不同。卡带读取不稳定：请清洁触点，插紧后重新转储。</translation>
+    </message>
+    <message>
+        <source>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</source>
+        <translation>%1 0x%2-0x%3（文件偏移 0x%4-0x%5）</translation>
+    </message>
+    <message>
+        <source>... and %1 more ranges.</source>
+        <translation>……另有 %1 处。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>未写入文件。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue: a bad dump or an unlisted version.</source>
+        <translation>不在目录中：可能是错误的转储，或未收录的版本。</translation>
+    </message>
+    <message>
+        <source>Verified: </source>
+        <translation>已验证：</translation>
+    </message>
+    <message>
+        <source>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</source>
+        <translation>目录中的设置不同：Mapper %1，PRG %2 KiB，CHR %3 KiB，镜像 %4，%5。</translation>
+    </message>
+    <message>
+        <source>battery</source>
+        <translation>有电池</translation>
+    </message>
+    <message>
+        <source>no battery</source>
+        <translation>无电池</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</source>
+        <translation>未写入 NES 2.0 文件头：只有已验证的转储才使用目录中的文件头；文件头已按设置生成。</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</source>
+        <translation>未写入 NES 2.0 文件头：目录中的文件头与这 %1 字节不符；文件头已按设置生成。</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from the catalogue.</source>
+        <translation>已使用目录中的 NES 2.0 文件头。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue.</source>
+        <translation>不在目录中。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -301,6 +365,26 @@
         <source>CHR Size: </source>
         <translation>CHR 大小：</translation>
     </message>
+    <message>
+        <source>Catalogue: </source>
+        <translation>目录：</translation>
+    </message>
+    <message>
+        <source>... and %1 more in the catalogue.</source>
+        <translation>……目录中另有 %1 项。</translation>
+    </message>
+    <message>
+        <source>The catalogue&apos;s candidates differ in their settings; choose them by hand.</source>
+        <translation>目录中的候选项设置不一致，请手动设置。</translation>
+    </message>
+    <message>
+        <source>The catalogue lists mapper %1, which the settings do not offer.</source>
+        <translation>目录中的 Mapper 为 %1，设置中无法选择。</translation>
+    </message>
+    <message>
+        <source>Settings taken from the catalogue.</source>
+        <translation>已按目录设置。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -416,6 +500,14 @@
     <message>
         <source>Enable old NES adapter support</source>
         <translation>启用旧版 NES 转接器支持</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header</source>
+        <translation>NES 2.0 文件头</translation>
+    </message>
+    <message>
+        <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
+        <translation>经目录验证的转储使用目录中的 NES 2.0 文件头。</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,70 @@
         <source>Save data incomplete: the script read %1 of %2 bytes.</source>
         <translation>Save data incomplete: the script read %1 of %2 bytes.</translation>
     </message>
+    <message>
+        <source>Reading the whole cartridge a second time to compare.</source>
+        <translation>Reading the whole cartridge a second time to compare.</translation>
+    </message>
+    <message>
+        <source>Read twice: identical.</source>
+        <translation>Read twice: identical.</translation>
+    </message>
+    <message>
+        <source>Read once: not compared with a second read.</source>
+        <translation>Read once: not compared with a second read.</translation>
+    </message>
+    <message>
+        <source>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</source>
+        <translation>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</translation>
+    </message>
+    <message>
+        <source>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</source>
+        <translation>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</translation>
+    </message>
+    <message>
+        <source>... and %1 more ranges.</source>
+        <translation>... and %1 more ranges.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>No file was written.</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue: a bad dump or an unlisted version.</source>
+        <translation>Not in the catalogue: a bad dump or an unlisted version.</translation>
+    </message>
+    <message>
+        <source>Verified: </source>
+        <translation>Verified: </translation>
+    </message>
+    <message>
+        <source>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</source>
+        <translation>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</translation>
+    </message>
+    <message>
+        <source>battery</source>
+        <translation>battery</translation>
+    </message>
+    <message>
+        <source>no battery</source>
+        <translation>no battery</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</source>
+        <translation>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</source>
+        <translation>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from the catalogue.</source>
+        <translation>NES 2.0 header from the catalogue.</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue.</source>
+        <translation>Not in the catalogue.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -301,6 +365,26 @@
         <source>CHR Size: </source>
         <translation>CHR Size: </translation>
     </message>
+    <message>
+        <source>Catalogue: </source>
+        <translation>Catalogue: </translation>
+    </message>
+    <message>
+        <source>... and %1 more in the catalogue.</source>
+        <translation>... and %1 more in the catalogue.</translation>
+    </message>
+    <message>
+        <source>The catalogue&apos;s candidates differ in their settings; choose them by hand.</source>
+        <translation>The catalogue&apos;s candidates differ in their settings; choose them by hand.</translation>
+    </message>
+    <message>
+        <source>The catalogue lists mapper %1, which the settings do not offer.</source>
+        <translation>The catalogue lists mapper %1, which the settings do not offer.</translation>
+    </message>
+    <message>
+        <source>Settings taken from the catalogue.</source>
+        <translation>Settings taken from the catalogue.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -416,6 +500,14 @@
     <message>
         <source>Enable old NES adapter support</source>
         <translation>Enable old NES adapter support</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header</source>
+        <translation>NES 2.0 header</translation>
+    </message>
+    <message>
+        <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
+        <translation>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</translation>
     </message>
 </context>
 <context>

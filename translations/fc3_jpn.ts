@@ -55,6 +55,70 @@
         <source>Save data incomplete: the script read %1 of %2 bytes.</source>
         <translation>セーブデータが不完全です。スクリプトは %2 バイト中 %1 バイトしか読み取っていません。</translation>
     </message>
+    <message>
+        <source>Reading the whole cartridge a second time to compare.</source>
+        <translation>比較のため、カートリッジ全体をもう一度読み込みます。</translation>
+    </message>
+    <message>
+        <source>Read twice: identical.</source>
+        <translation>2回の読み込みは一致しました。</translation>
+    </message>
+    <message>
+        <source>Read once: not compared with a second read.</source>
+        <translation>読み込みは1回のみで、2回目との比較は行っていません。</translation>
+    </message>
+    <message>
+        <source>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</source>
+        <translation>2回の読み込みで %1 バイトが異なります。カートリッジを安定して読み込めません。端子を清掃し、しっかり差し込んでからもう一度ダンプしてください。</translation>
+    </message>
+    <message>
+        <source>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</source>
+        <translation>%1 0x%2-0x%3（ファイル上のオフセット 0x%4-0x%5）</translation>
+    </message>
+    <message>
+        <source>... and %1 more ranges.</source>
+        <translation>……ほか %1 か所。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>ファイルは書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue: a bad dump or an unlisted version.</source>
+        <translation>カタログにありません。不良ダンプか、未登録の版です。</translation>
+    </message>
+    <message>
+        <source>Verified: </source>
+        <translation>検証済み: </translation>
+    </message>
+    <message>
+        <source>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</source>
+        <translation>カタログの設定は異なります: マッパー %1、PRG %2 KiB、CHR %3 KiB、ミラーリング %4、%5。</translation>
+    </message>
+    <message>
+        <source>battery</source>
+        <translation>バッテリーあり</translation>
+    </message>
+    <message>
+        <source>no battery</source>
+        <translation>バッテリーなし</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</source>
+        <translation>NES 2.0 ヘッダーは書き込みません。カタログのヘッダーは検証済みのダンプにのみ付きます。ヘッダーは設定から作成しました。</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</source>
+        <translation>NES 2.0 ヘッダーは書き込みません。カタログのヘッダーはこの %1 バイトと一致しません。ヘッダーは設定から作成しました。</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from the catalogue.</source>
+        <translation>カタログの NES 2.0 ヘッダーを書き込みました。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue.</source>
+        <translation>カタログにありません。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -301,6 +365,26 @@
         <source>CHR Size: </source>
         <translation>CHRサイズ: </translation>
     </message>
+    <message>
+        <source>Catalogue: </source>
+        <translation>カタログ: </translation>
+    </message>
+    <message>
+        <source>... and %1 more in the catalogue.</source>
+        <translation>……カタログにはほか %1 件あります。</translation>
+    </message>
+    <message>
+        <source>The catalogue&apos;s candidates differ in their settings; choose them by hand.</source>
+        <translation>カタログの候補は設定が一致しません。手動で設定してください。</translation>
+    </message>
+    <message>
+        <source>The catalogue lists mapper %1, which the settings do not offer.</source>
+        <translation>カタログのマッパーは %1 で、設定では選べません。</translation>
+    </message>
+    <message>
+        <source>Settings taken from the catalogue.</source>
+        <translation>カタログから設定しました。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -416,6 +500,14 @@
     <message>
         <source>Enable old NES adapter support</source>
         <translation>旧型NESアダプターを使用する</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header</source>
+        <translation>NES 2.0 ヘッダー</translation>
+    </message>
+    <message>
+        <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
+        <translation>カタログで検証されたダンプに、カタログの NES 2.0 ヘッダーを付けます。</translation>
     </message>
 </context>
 <context>
