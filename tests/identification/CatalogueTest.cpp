@@ -83,7 +83,7 @@ TEST(CatalogueSource, ReadsEntriesWithWindowsLineEndsAndSpareBlankLines) {
 
     // Quotes, backslashes and question marks survive as C++ literals.
     const std::string source = catalogue::generateCatalogueSource(entries, "x.txt");
-    EXPECT_NE(source.find(R"("\"Q\" \\\077 (X)")"), std::string::npos) << source;
+    EXPECT_NE(source.find(R"x("\"Q\" \\\077 (X)")x"), std::string::npos) << source;
     EXPECT_NE(source.find("kEntries, 2}"), std::string::npos);
 }
 
