@@ -8,6 +8,12 @@
 #include "emulator/boards/CnromBoard.h"
 #include "emulator/boards/ColorDreamsBoard.h"
 #include "emulator/boards/GxromBoard.h"
+#include "emulator/boards/IremG101Board.h"
+#include "emulator/boards/IremH3001Board.h"
+#include "emulator/boards/JalecoJ87Board.h"
+#include "emulator/boards/JalecoJf11Jf14Board.h"
+#include "emulator/boards/JalecoJf13Board.h"
+#include "emulator/boards/JalecoSs88006Board.h"
 #include "emulator/boards/Mmc1Board.h"
 #include "emulator/boards/Mmc3Board.h"
 #include "emulator/boards/Namco108Board.h"
@@ -26,6 +32,9 @@
 #include "emulator/boards/ProtectedCnromBoard.h"
 #include "emulator/boards/TqromBoard.h"
 #include "emulator/boards/TxsromBoard.h"
+#include "emulator/boards/Vrc1Board.h"
+#include "emulator/boards/Vrc2Vrc4Board.h"
+#include "emulator/boards/Vrc6Board.h"
 
 namespace emu {
 
@@ -94,6 +103,24 @@ const std::vector<BoardRow>& boardRows() {
          make<ProtectedCnromBoard>},
         {210, "Namco 175/340", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
          make<Namco175Board>},
+        // Konami, Irem and Jaleco boards
+        {18, "Jaleco SS 88006", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<JalecoSs88006Board>},
+        {21, "VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB, make<Vrc2Vrc4Board>},
+        {22, "VRC2a", 16 * KiB, 32 * KiB, 256 * KiB, 128 * KiB, 0, 0, make<Vrc2Vrc4Board>},
+        {23, "VRC2/VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB,
+         make<Vrc2Vrc4Board>},
+        {24, "VRC6a", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB, make<Vrc6Board>},
+        {25, "VRC2/VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB,
+         make<Vrc2Vrc4Board>},
+        {26, "VRC6b", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB, make<Vrc6Board>},
+        {32, "Irem G-101", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 0, make<IremG101Board>},
+        {65, "Irem H3001", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<IremH3001Board>},
+        {75, "VRC1", 16 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0, make<Vrc1Board>},
+        {86, "Jaleco JF-13", 32 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 0, make<JalecoJf13Board>},
+        {87, "Jaleco J87", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<JalecoJ87Board>},
+        {140, "Jaleco JF-11/JF-14", 32 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<JalecoJf11Jf14Board>},
     };
     return rows;
 }
@@ -194,6 +221,21 @@ bool checkBoard(const BoardRow& row, const BoardConfig& config, std::string* err
                                "(NES 2.0 submapper 4-7)");
     if (row.mapper == 210 && config.submapper == 2 && config.saveRamSize != 0)
         return fail(error, board + ": the Namco 340 (submapper 2) has no save RAM");
+    // Konami, Irem and Jaleco boards
+    if (row.mapper == 21 || row.mapper == 22 || row.mapper == 23 || row.mapper == 25) {
+        Vrc2Vrc4Board::Wiring wiring{};
+        if (!Vrc2Vrc4Board::wiringFor(row.mapper, config.submapper, &wiring))
+            return fail(error, board + ": submapper " + std::to_string(config.submapper) +
+                                   " names no known wiring");
+        // VRC2 has 8-bit CHR banks; VRC2a also loses their low bit.
+        const uint32_t chrMax = wiring.vrc4 ? 512 * KiB : wiring.chrShift ? 128 * KiB : 256 * KiB;
+        if (config.chr.size() > chrMax)
+            return fail(error, board + ": " + wiring.name + " addresses at most " +
+                                   sizeText(chrMax) + " of CHR");
+    }
+    if (row.mapper == 32 && config.submapper > 1)
+        return fail(error, board + ": submapper " + std::to_string(config.submapper) +
+                               " names no known board");
     return true;
 }
 

@@ -148,15 +148,57 @@ std::vector<DumpCase> everySupportedSize() {
     return cases;
 }
 
+std::string dumpCaseName(const ::testing::TestParamInfo<DumpCase>& info) {
+    const DumpCase& c = info.param;
+    return "Mapper" + std::to_string(c.mapper) +
+           (c.submapper ? "Sub" + std::to_string(c.submapper) : std::string()) + "Prg" +
+           std::to_string(c.prg / KiB) + "KChr" + std::to_string(c.chr / KiB) + "K";
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, DumpEveryScript, ::testing::ValuesIn(everySupportedSize()),
-                         [](const ::testing::TestParamInfo<DumpCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) +
-                                    (info.param.submapper
-                                         ? "Sub" + std::to_string(info.param.submapper)
-                                         : std::string()) +
-                                    "Prg" + std::to_string(info.param.prg / KiB) + "KChr" +
-                                    std::to_string(info.param.chr / KiB) + "K";
-                         });
+                         dumpCaseName);
+
+// Konami, Irem and Jaleco boards: the smallest and largest sizes of each, on
+// every wiring a mapper number covers (submapper 0: a header that names none),
+// and PRG sizes that leave the 24 KiB windows of VRC1 and SS 88006 a remainder.
+std::vector<DumpCase> konamiIremJalecoCases() {
+    struct Range {
+        int mapper;
+        std::vector<int> submappers;
+        uint32_t prgMin, chrMin, prgMax, chrMax;
+    };
+    const Range ranges[] = {
+        {18, {0}, 32 * KiB, 8 * KiB, 512 * KiB, 256 * KiB},
+        {21, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
+        {22, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},
+        {23, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
+        {23, {3}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},  // VRC2b
+        {24, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
+        {25, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
+        {25, {3}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},  // VRC2c
+        {26, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
+        {32, {0, 1}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
+        {65, {0}, 32 * KiB, 8 * KiB, 512 * KiB, 256 * KiB},
+        {75, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+        {86, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 64 * KiB},
+        {87, {0}, 16 * KiB, 8 * KiB, 32 * KiB, 32 * KiB},
+        {140, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+    };
+    std::vector<DumpCase> cases;
+    for (const Range& r : ranges) {
+        for (int sub : r.submappers) {
+            cases.push_back({r.mapper, r.prgMin, r.chrMin, sub});
+            cases.push_back({r.mapper, r.prgMax, r.chrMax, sub});
+        }
+    }
+    cases.push_back({75, 64 * KiB, 16 * KiB, 0});   // 7 switchable banks: 3 + 3 + 1
+    cases.push_back({18, 48 * KiB, 16 * KiB, 0});   // 5: 3 + 2
+    cases.push_back({18, 256 * KiB, 64 * KiB, 0});  // 31: ten windows + 1
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, DumpEveryScript,
+                         ::testing::ValuesIn(konamiIremJalecoCases()), dumpCaseName);
 
 TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
     emu::CartridgeSpec spec;
@@ -199,20 +241,99 @@ TEST(MapperScripts, DiodeCnromWhoseChrReadsLikeNoChrStillDumps) {
     EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), image.begin() + 16));
 }
 
+// Boards whose latch powers up undefined: whatever bank the board shows at
+// $E000 before a dump (what Info identifies it by), it shows again after.
+struct FoundCase {
+    int mapper;
+    uint32_t prg;
+    uint32_t chr;
+    uint8_t latch;  // written at $6000 before the dump
+};
+
+class LeftAsFound : public ::testing::TestWithParam<FoundCase> {};
+
+std::vector<uint8_t> tailOf(emu::Board& board) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t address = 0xE000; address < 0x10000; ++address) {
+        bytes.push_back(board.cpuRead(static_cast<uint16_t>(address)));
+    }
+    return bytes;
+}
+
+TEST_P(LeftAsFound, DumpReturnsTheBankFoundAtE000) {
+    const FoundCase c = GetParam();
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    emu::Board& board = *bench.dumper().board();
+    board.cpuWrite(0x6000, c.latch);
+    const std::vector<uint8_t> found = tailOf(board);
+
+    RunRecord run;
+    const DumpCase dumpCase{c.mapper, c.prg, c.chr, 0};
+    const std::vector<uint8_t> file = dump(bench, dumpCase, kMirrorVertical, 0, &run);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    ASSERT_EQ(file.size(), bench.image().size());
+    EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), bench.image().begin() + 16));
+    EXPECT_EQ(tailOf(board), found);
+}
+
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, LeftAsFound,
+                         ::testing::Values(FoundCase{86, 128 * KiB, 64 * KiB, 0x20},
+                                           FoundCase{86, 128 * KiB, 64 * KiB, 0x35},
+                                           FoundCase{140, 128 * KiB, 128 * KiB, 0x3F},
+                                           FoundCase{140, 128 * KiB, 128 * KiB, 0x10},
+                                           FoundCase{140, 64 * KiB, 32 * KiB, 0x30}),
+                         [](const ::testing::TestParamInfo<FoundCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
+                                    std::to_string(info.param.prg / KiB) + "KLatch" +
+                                    std::to_string(info.param.latch);
+                         });
+
+// When $E000 no longer shows what it showed before the dump, the bank cannot
+// be put back and the reads are not to be trusted: the dump fails and says so.
+TEST(MapperScripts, LatchBoardWhoseTailChangesFailsTheDump) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 140;
+    spec.prgSize = 128 * KiB;
+    spec.chrSize = 32 * KiB;
+    emu::EmulatorOptions options;
+    options.unstableCartridge = true;
+    CartridgeBench bench(spec, false, options);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    RunRecord run;
+    dump(bench, DumpCase{140, 128 * KiB, 32 * KiB, 0}, kMirrorVertical, 0, &run);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains("no PRG bank shows what $E000 showed before the dump"))
+        << run.text().toStdString();
+}
+
 struct SaveCase {
     int mapper;
     uint32_t prg;
     uint32_t chr;
     uint32_t ram;
+    int submapper = 0;
 };
 
 class SaveRamRoundTrip : public ::testing::TestWithParam<SaveCase> {};
+
+std::string saveCaseName(const ::testing::TestParamInfo<SaveCase>& info) {
+    const SaveCase& c = info.param;
+    return "Mapper" + std::to_string(c.mapper) +
+           (c.submapper ? "Sub" + std::to_string(c.submapper) : std::string()) + "Ram" +
+           std::to_string(c.ram / KiB) + "K";
+}
 
 // Read the save RAM, write a changed save back, read it again.
 TEST_P(SaveRamRoundTrip, ReadWriteRead) {
     const SaveCase c = GetParam();
     emu::CartridgeSpec spec;
     spec.mapper = c.mapper;
+    spec.submapper = c.submapper;
     spec.prgSize = c.prg;
     spec.chrSize = c.chr;
     spec.battery = true;
@@ -264,10 +385,21 @@ INSTANTIATE_TEST_SUITE_P(ShippedScripts, SaveRamRoundTrip,
                                            SaveCase{19, 256 * KiB, 256 * KiB, 8 * KiB},
                                            SaveCase{118, 256 * KiB, 128 * KiB, 8 * KiB},
                                            SaveCase{210, 256 * KiB, 256 * KiB, 8 * KiB}),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) + "Ram" +
-                                    std::to_string(info.param.ram / KiB) + "K";
-                         });
+                         saveCaseName);
+
+// Konami and Jaleco boards with battery RAM, on each wiring that has it.
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, SaveRamRoundTrip,
+                         ::testing::Values(SaveCase{18, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{21, 256 * KiB, 256 * KiB, 8 * KiB, 2},
+                                           SaveCase{21, 256 * KiB, 128 * KiB, 8 * KiB, 1},
+                                           SaveCase{23, 128 * KiB, 128 * KiB, 8 * KiB, 2},
+                                           SaveCase{23, 128 * KiB, 128 * KiB, 8 * KiB, 0},
+                                           SaveCase{25, 256 * KiB, 256 * KiB, 8 * KiB, 3},
+                                           SaveCase{25, 128 * KiB, 128 * KiB, 8 * KiB, 1},
+                                           SaveCase{25, 256 * KiB, 256 * KiB, 8 * KiB, 2},
+                                           SaveCase{24, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{26, 256 * KiB, 256 * KiB, 8 * KiB}),
+                         saveCaseName);
 
 // What Info reads at $E000 (the tail CRC) must not change through a dump or
 // a save-RAM transfer, or the cartridge stops being identified until it is
@@ -337,6 +469,31 @@ INSTANTIATE_TEST_SUITE_P(ShippedScripts, LeavesTheBoardAsFound,
                                            AsFoundCase{185, 6, 32 * KiB, 8 * KiB, 0},
                                            AsFoundCase{210, 1, 512 * KiB, 256 * KiB, 8 * KiB},
                                            AsFoundCase{210, 2, 256 * KiB, 256 * KiB, 0}),
+                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
+                                    std::to_string(info.param.submapper);
+                         });
+
+// Konami, Irem and Jaleco boards, each wiring at its largest size.
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, LeavesTheBoardAsFound,
+                         ::testing::Values(AsFoundCase{18, 0, 512 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{21, 1, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{21, 2, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{22, 0, 256 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{23, 1, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{23, 2, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{23, 3, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{24, 0, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{25, 1, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{25, 2, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{25, 3, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{26, 0, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{32, 1, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{65, 0, 512 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{75, 0, 128 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{86, 0, 128 * KiB, 64 * KiB, 0},
+                                           AsFoundCase{87, 0, 32 * KiB, 32 * KiB, 0},
+                                           AsFoundCase{140, 0, 128 * KiB, 128 * KiB, 0}),
                          [](const ::testing::TestParamInfo<AsFoundCase>& info) {
                              return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
                                     std::to_string(info.param.submapper);
