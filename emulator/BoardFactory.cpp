@@ -5,6 +5,8 @@
 
 #include "emulator/Board.h"
 #include "emulator/boards/AxromBoard.h"
+#include "emulator/boards/Bandai74161Board.h"
+#include "emulator/boards/BandaiFcgBoard.h"
 #include "emulator/boards/CnromBoard.h"
 #include "emulator/boards/ColorDreamsBoard.h"
 #include "emulator/boards/GxromBoard.h"
@@ -18,6 +20,12 @@
 #include "emulator/boards/Mmc3Board.h"
 #include "emulator/boards/Namco108Board.h"
 #include "emulator/boards/NromBoard.h"
+#include "emulator/boards/Sunsoft1Board.h"
+#include "emulator/boards/Sunsoft4Board.h"
+#include "emulator/boards/SunsoftFme7Board.h"
+#include "emulator/boards/TaitoTc0190Board.h"
+#include "emulator/boards/TaitoTc0690Board.h"
+#include "emulator/boards/TaitoX1005Board.h"
 #include "emulator/boards/Unrom512Board.h"
 #include "emulator/boards/UxromBoard.h"
 // Nintendo ASIC and Namco boards
@@ -121,6 +129,26 @@ const std::vector<BoardRow>& boardRows() {
         {87, "Jaleco J87", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<JalecoJ87Board>},
         {140, "Jaleco JF-11/JF-14", 32 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0,
          make<JalecoJf11Jf14Board>},
+        // Bandai, Sunsoft and Taito boards. The Bandai FCG boards keep their
+        // saves in a serial EEPROM, and the X1-005 in 128 bytes inside the
+        // chip, whatever save size a header states.
+        {16, "Bandai FCG", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<BandaiFcgBoard>},
+        {159, "Bandai LZ93D50 with 24C01", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<BandaiFcgBoard>},
+        {70, "Bandai 74161", 16 * KiB, 16 * KiB, 256 * KiB, 128 * KiB, 0, 0,
+         make<Bandai74161Board>},
+        {152, "Bandai 74161 with mirroring", 16 * KiB, 16 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<Bandai74161Board>},
+        {68, "Sunsoft-4", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<Sunsoft4Board>},
+        {69, "Sunsoft FME-7", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 8 * KiB, 32 * KiB,
+         make<SunsoftFme7Board>},
+        {184, "Sunsoft-1", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<Sunsoft1Board>},
+        {33, "Taito TC0190", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<TaitoTc0190Board>},
+        {48, "Taito TC0690", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<TaitoTc0690Board>},
+        {80, "Taito X1-005", 8 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<TaitoX1005Board>},
     };
     return rows;
 }

@@ -119,6 +119,10 @@
         <source>Not in the catalogue.</source>
         <translation>不在目录中。</translation>
     </message>
+    <message>
+        <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
+        <translation>无法建立闪存加密（libgcrypt 拒绝）；没有向卡带写入任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -596,8 +600,8 @@ Free software, provided as is, without any warranty.</source>
         <translation>关于</translation>
     </message>
     <message>
-        <source>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</source>
-        <translation>正在写入卡带，窗口不能关闭：现在关闭可能导致卡带无法使用。请等待操作结束。</translation>
+        <source>The window stays open while %1 writes to the cartridge: closing now could leave it unusable. Please wait for the operation to end.</source>
+        <translation>%1 正在写入卡带，窗口不能关闭：现在关闭可能导致卡带无法使用。请等待操作结束。</translation>
     </message>
     <message>
         <source>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</source>
@@ -681,6 +685,10 @@ Free software, provided as is, without any warranty.</source>
     <message>
         <source>Update firmware successful.</source>
         <translation>固件更新成功。</translation>
+    </message>
+    <message>
+        <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
+        <translation>此版本携带的是模拟读卡器的固件包，绝不会写入真实的读卡器。未发送任何内容。</translation>
     </message>
 </context>
 </TS>

@@ -200,7 +200,7 @@ std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
         if (letter > kLastLetter) {
             break;
         }
-        volumes.push_back({letter++, e.mountPoint, labelOf(e)});
+        volumes.push_back({letter++, e.mountPoint, labelOf(e), e.fsType == kEmulatorFsType});
     }
     return volumes;
 }
@@ -243,6 +243,11 @@ bool LinuxVolumeLayer::volumeLabel(char letter, std::string* label) {
     }
     *label = v.label;
     return true;
+}
+
+bool LinuxVolumeLayer::isEmulatedDumper(char letter) {
+    RemovableVolume v;
+    return findVolume(letter, &v) && v.emulated;
 }
 
 std::string LinuxVolumeLayer::rootPath(char letter) {
@@ -311,8 +316,23 @@ IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t
         }
         done += static_cast<uint32_t>(n);
     }
+    // On a real FAT volume the frames would otherwise wait in the page cache
+    // while the answer is already being read: they must reach the device first.
+    if (flushData(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return statusFromErrno(err);
+    }
     *written = done;
     return ::close(fd) == 0 ? IoStatus::Ok : IoStatus::DeviceError;
+}
+
+int LinuxVolumeLayer::flushData(int fd) {
+    int result;
+    do {
+        result = ::fdatasync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 
 VolumeLayer& systemVolumeLayer() {

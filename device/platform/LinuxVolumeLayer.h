@@ -25,6 +25,7 @@ struct RemovableVolume {
     char letter = 0;
     std::string mountPoint;
     std::string label;
+    bool emulated = false;  // a mount of the emulated dumper (kEmulatorFsType)
 };
 
 constexpr const char* kEmulatorFsType = "fuse.fcdumper-emu";
@@ -48,12 +49,18 @@ public:
     uint32_t driveMask() override;
     bool isRemovable(char letter) override;
     bool volumeLabel(char letter, std::string* label) override;
+    bool isEmulatedDumper(char letter) override;
     std::string rootPath(char letter) override;
     std::string filePath(char letter, const char* fileName) override;
     IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                           uint32_t length, uint32_t* delivered) override;
     IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
                             uint32_t* written) override;
+
+protected:
+    // Flushes a written command file's data to the device (fdatasync); 0 or -1
+    // with errno. A seam for the tests that make sure every command is flushed.
+    virtual int flushData(int fd);
 
 private:
     // Looks the letter up in the list of the last scan, scanning again when the

@@ -1,6 +1,9 @@
 // Volume enumeration on fixture proc, sys and dev trees.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +104,11 @@ TEST_F(LinuxVolumeLayerTest, AnswersByLetter) {
     EXPECT_EQ(label, "RA Zavizo");
     EXPECT_EQ(l.filePath('E', "CMD.CMD"), "/media/user/MY STICK/CMD.CMD");
     EXPECT_FALSE(l.volumeLabel('Q', &label));
+    // Only the emulator's own mount counts as an emulated dumper.
+    EXPECT_TRUE(l.isEmulatedDumper('F'));
+    EXPECT_FALSE(l.isEmulatedDumper('E'));
+    EXPECT_FALSE(l.isEmulatedDumper('D'));
+    EXPECT_FALSE(l.isEmulatedDumper('Q'));
 }
 
 TEST_F(LinuxVolumeLayerTest, ReadsAndWritesFiles) {
@@ -118,6 +126,50 @@ TEST_F(LinuxVolumeLayerTest, ReadsAndWritesFiles) {
     EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin() + 1024));
     EXPECT_EQ(l.readUncached((root / "none").string(), 0, out.data(), 512, &n),
               platform::IoStatus::NotFound);
+}
+
+// A layer that watches its flushes: what the file held when the flush was
+// asked, and a flush that fails on demand.
+class FlushWatchingLayer : public platform::LinuxVolumeLayer {
+public:
+    using LinuxVolumeLayer::LinuxVolumeLayer;
+    int flushes = 0;
+    off_t sizeAtFlush = -1;
+    int failWith = 0;  // errno of a failing flush; 0: flush for real
+
+protected:
+    int flushData(int fd) override {
+        ++flushes;
+        struct stat st = {};
+        sizeAtFlush = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+        if (failWith != 0) {
+            errno = failWith;
+            return -1;
+        }
+        return LinuxVolumeLayer::flushData(fd);
+    }
+};
+
+TEST_F(LinuxVolumeLayerTest, EveryCommandWriteIsFlushedBeforeItCounts) {
+    FlushWatchingLayer l((root / "proc").string(), (root / "sys").string(),
+                         (root / "dev").string());
+    const std::string path = (root / "CMD.CMD").string();
+    const std::vector<uint8_t> two(1024, 0x5A), one(512, 0x11);
+    uint32_t n = 0;
+    ASSERT_EQ(l.writeReplacing(path, two.data(), 1024, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(l.flushes, 1);
+    EXPECT_EQ(l.sizeAtFlush, 1024);  // the whole command, flushed before the close
+    // Still create-or-replace: a shorter command leaves nothing of the longer one.
+    ASSERT_EQ(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(l.flushes, 2);
+    EXPECT_EQ(fs::file_size(path), 512u);
+
+    for (int err : {EIO, ENOSPC, EINVAL}) {
+        l.failWith = err;
+        n = 99;
+        EXPECT_NE(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok) << err;
+        EXPECT_EQ(n, 0u) << "a command that did not reach the device was not written";
+    }
 }
 
 }  // namespace

@@ -145,6 +145,41 @@ std::vector<DumpCase> everySupportedSize() {
             cases.push_back({w.mapper, w.prgWithChr, chr, w.submapper});
         }
     }
+
+    // Bandai, Sunsoft and Taito boards: the smallest and largest sizes, and
+    // every wiring a mapper number covers (the submapper tells the emulated
+    // board which one it is; the script must not need to know).
+    const DumpCase bandaiSunsoftTaito[] = {
+        {16, 128 * KiB, 128 * KiB, 0},  // FCG-1/2 or LZ93D50: answers at both places
+        {16, 256 * KiB, 256 * KiB, 0},
+        {16, 128 * KiB, 128 * KiB, 4},  // FCG-1/2: registers at $6000-$7FFF only
+        {16, 256 * KiB, 256 * KiB, 4},
+        {16, 128 * KiB, 128 * KiB, 5},  // LZ93D50: registers at $8000-$FFFF only
+        {16, 256 * KiB, 256 * KiB, 5},
+        {159, 128 * KiB, 128 * KiB, 0},
+        {159, 256 * KiB, 256 * KiB, 0},
+        {70, 32 * KiB, 8 * KiB, 0},
+        {70, 256 * KiB, 128 * KiB, 0},
+        {152, 32 * KiB, 8 * KiB, 0},
+        {152, 128 * KiB, 128 * KiB, 0},
+        {68, 32 * KiB, 8 * KiB, 0},
+        {68, 256 * KiB, 256 * KiB, 0},
+        {68, 128 * KiB, 128 * KiB, 1},  // option ROM slot: $F000 bit 3 picks the internal ROM
+        {69, 16 * KiB, 8 * KiB, 0},     // less than one 32 KiB window
+        {69, 512 * KiB, 256 * KiB, 0},
+        {69, 128 * KiB, 0, 0},  // CHR RAM
+        {184, 16 * KiB, 8 * KiB, 0},
+        {184, 32 * KiB, 16 * KiB, 0},
+        {184, 32 * KiB, 32 * KiB, 0},  // the $1000 window cannot reach banks 1-3
+        {33, 32 * KiB, 8 * KiB, 0},
+        {33, 512 * KiB, 256 * KiB, 0},
+        {48, 32 * KiB, 8 * KiB, 0},
+        {48, 512 * KiB, 256 * KiB, 0},
+        {80, 16 * KiB, 8 * KiB, 0},  // less than one 24 KiB window
+        {80, 128 * KiB, 128 * KiB, 0},
+        {80, 256 * KiB, 256 * KiB, 0},
+    };
+    cases.insert(cases.end(), std::begin(bandaiSunsoftTaito), std::end(bandaiSunsoftTaito));
     return cases;
 }
 
@@ -401,6 +436,13 @@ INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, SaveRamRoundTrip,
                                            SaveCase{26, 256 * KiB, 256 * KiB, 8 * KiB}),
                          saveCaseName);
 
+// Bandai, Sunsoft and Taito boards with save RAM at $6000-$7FFF.
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveRamRoundTrip,
+                         ::testing::Values(SaveCase{68, 128 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{69, 128 * KiB, 256 * KiB, 8 * KiB},
+                                           SaveCase{69, 128 * KiB, 0, 32 * KiB}),
+                         saveCaseName);
+
 // What Info reads at $E000 (the tail CRC) must not change through a dump or
 // a save-RAM transfer, or the cartridge stops being identified until it is
 // replugged.
@@ -498,6 +540,103 @@ INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, LeavesTheBoardAsFound,
                              return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
                                     std::to_string(info.param.submapper);
                          });
+
+// Bandai, Sunsoft and Taito boards, one each at its largest size (the EEPROM
+// boards 16 and 159 have no save RAM to transfer).
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, LeavesTheBoardAsFound,
+                         ::testing::Values(AsFoundCase{16, 0, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{159, 0, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{70, 0, 256 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{152, 0, 128 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{68, 0, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{69, 0, 512 * KiB, 256 * KiB, 32 * KiB},
+                                           AsFoundCase{184, 0, 32 * KiB, 32 * KiB, 0},
+                                           AsFoundCase{33, 0, 512 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{48, 0, 512 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{80, 0, 256 * KiB, 256 * KiB, 8 * KiB}),
+                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper);
+                         });
+
+// Boards whose saves live in a serial EEPROM: Read RAM and Write RAM stop with
+// the script's reason, write no file and leave the cartridge alone.
+TEST(MapperScripts, SaveRamOnEepromBoardsFailsWithTheReason) {
+    for (int mapper : {16, 159}) {
+        emu::CartridgeSpec spec;
+        spec.mapper = mapper;
+        spec.prgSize = 128 * KiB;
+        spec.chrSize = 128 * KiB;
+        spec.battery = true;
+        spec.saveRamSize = mapper == 16 ? 256 : 128;
+        CartridgeBench bench(spec);
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        const QString script = optest::shippedScript(mapper);
+
+        FamicomThread worker;
+        optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, 8 * KiB);
+        RunRecord run = optest::runWorker(worker);
+        EXPECT_FALSE(run.succeeded()) << mapper;
+        EXPECT_TRUE(run.logContains("serial EEPROM")) << run.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(bench.path("read.sav"))) << mapper;
+
+        optest::writeFile(bench.path("write.sav"), std::vector<uint8_t>(8 * KiB, 0x55));
+        optest::setUpWorker(worker, 3, script, bench.path("write.sav"), 0, 0, 8 * KiB);
+        run = optest::runWorker(worker);
+        EXPECT_FALSE(run.succeeded()) << mapper;
+        EXPECT_TRUE(run.logContains("serial EEPROM")) << run.text().toStdString();
+    }
+}
+
+// The X1-005 keeps 128 bytes inside the chip; a save file of the smallest
+// RAM SIZE holds them first. What follows them is filler both ways: a file
+// whose filler differs from what was read must not reach the RAM, and the
+// RAM ends disabled.
+TEST(MapperScripts, TaitoX1005SaveIsTheChipsRamFirst) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 80;
+    spec.prgSize = 128 * KiB;
+    spec.chrSize = 128 * KiB;
+    spec.battery = true;
+    spec.saveRamSize = 128;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    emu::Board& board = *bench.dumper().board();
+    std::vector<uint8_t>* ram = board.saveRam();
+    ASSERT_NE(ram, nullptr);
+    ASSERT_EQ(ram->size(), 128u);
+    for (size_t i = 0; i < ram->size(); ++i) {
+        (*ram)[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    const std::vector<uint8_t> original = *ram;
+    const QString script = optest::shippedScript(80);
+
+    FamicomThread worker;
+    optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, 8 * KiB);
+    RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    const std::vector<uint8_t> read = optest::readFile(bench.path("read.sav"));
+    ASSERT_EQ(read.size(), 8 * KiB);
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), read.begin()));
+    EXPECT_EQ(board.cpuRead(0x7F00), 0xFF) << "RAM left enabled";
+
+    std::vector<uint8_t> changed(8 * KiB, 0xEE);  // the filler must be lost
+    for (size_t i = 0; i < 128; ++i) {
+        changed[i] = static_cast<uint8_t>(original[i] ^ 0x5A);
+    }
+    optest::writeFile(bench.path("write.sav"), changed);
+    optest::setUpWorker(worker, 3, script, bench.path("write.sav"), 0, 0, 8 * KiB);
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(*ram, std::vector<uint8_t>(changed.begin(), changed.begin() + 128));
+    EXPECT_EQ(board.cpuRead(0x7F00), 0xFF) << "RAM left enabled";
+
+    optest::setUpWorker(worker, 2, script, bench.path("again.sav"), 0, 0, 8 * KiB);
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    const std::vector<uint8_t> again = optest::readFile(bench.path("again.sav"));
+    ASSERT_EQ(again.size(), 8 * KiB);
+    EXPECT_TRUE(std::equal(changed.begin(), changed.begin() + 128, again.begin()));
+}
 
 struct FlashCase {
     int mapper;

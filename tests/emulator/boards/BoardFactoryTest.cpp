@@ -61,10 +61,10 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
 }
 
 TEST(BoardFactory, SupportedMappers) {
-    EXPECT_EQ(
-        emu::supportedMappers(),
-        (std::vector<int>{0,  1,  2,  3,  4,  5,  7,  9,  10, 11, 18,  19,  21,  22,  23,  24, 25,
-                          26, 30, 32, 34, 65, 66, 75, 86, 87, 88, 118, 119, 140, 185, 206, 210}));
+    EXPECT_EQ(emu::supportedMappers(),
+              (std::vector<int>{0,  1,  2,  3,  4,   5,   7,   9,   10,  11,  16,  18,  19, 21, 22,
+                                23, 24, 25, 26, 30,  32,  33,  34,  48,  65,  66,  68,  69, 70, 75,
+                                80, 86, 87, 88, 118, 119, 140, 152, 159, 184, 185, 206, 210}));
 }
 
 TEST(BoardFactory, SaveRamOnLatchBoardsIsAlwaysThere) {

@@ -145,6 +145,11 @@ TEST(CartridgeGenerator, ForcedTailCrcIsWhatTheBoardShowsAtPowerOn) {
         {86, 128 * KiB, 64 * KiB, 0x88888888},
         {87, 16 * KiB, 16 * KiB, 0x99999999},
         {140, 128 * KiB, 32 * KiB, 0xAAAAAAAA},
+        // Bandai, Sunsoft and Taito boards
+        {16, 256 * KiB, 256 * KiB, 0x2607D1A8},
+        {69, 512 * KiB, 256 * KiB, 0x80000000},
+        {184, 16 * KiB, 16 * KiB, 0x0BADF00D},
+        {80, 128 * KiB, 128 * KiB, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mapper " + std::to_string(c.mapper) + ", PRG " + std::to_string(c.prg / KiB) +

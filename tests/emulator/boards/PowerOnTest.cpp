@@ -76,4 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         PowerOnCase{87, 32 * KiB, 32 * KiB, 24 * KiB}, PowerOnCase{87, 16 * KiB, 16 * KiB, 8 * KiB},
         PowerOnCase{140, 128 * KiB, 128 * KiB, 24 * KiB}));
 
+// Bandai, Sunsoft and Taito boards: the last bank is fixed (Sunsoft-1 does not
+// bank its PRG).
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, PowerOn,
+                         testing::Values(PowerOnCase{16, 256 * KiB, 256 * KiB, 248 * KiB},
+                                         PowerOnCase{159, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{70, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{152, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{68, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{69, 512 * KiB, 256 * KiB, 504 * KiB},
+                                         PowerOnCase{184, 16 * KiB, 16 * KiB, 8 * KiB},
+                                         PowerOnCase{33, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{48, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{80, 128 * KiB, 128 * KiB, 120 * KiB}));
+
 }  // namespace
