@@ -8,6 +8,7 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/Crc32.h"
 #include "operations/RomImage.h"
 #include "operations/ScriptHost.h"
@@ -48,7 +49,7 @@ bool FamicomThread::runOperation() {
     // No other thread may talk to the dumper, or rescan for it, during the run.
     DumperConversation conversation(dumperConversationMutex());
     if (!findDumper(0)) {
-        emit log(tr("Can not open FC Dumper."));
+        emit log(dumperNotFoundText(tr("Can not open FC Dumper.")));
         return false;
     }
     if (initDevice(oldAdapter ? 1 : 0) == 0) {

@@ -9,6 +9,7 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/Crc32.h"
 #include "operations/FamicomThread.h"
 #include "operations/RomImage.h"
@@ -50,7 +51,8 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {
         if (!findDumper(0)) {
-            output.say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+            output.say(dumperNotFoundText(
+                QCoreApplication::translate("MainTab", "Can not open FC Dumper.")));
             return false;
         }
         if (initDevice(settings.oldAdapter ? 1 : 0) == 0) {
