@@ -18,8 +18,8 @@ constexpr uint32_t kBounceSize = 2048;
 DumperState gState;
 
 // Guarded by the conversation mutex.
-int gDepth = 0;           // nesting of DumperConversations in the owning thread
-char gHeldLetter = 0;     // the volume held against other programs, 0 for none
+int gDepth = 0;        // nesting of DumperConversations in the owning thread
+char gHeldLetter = 0;  // the volume held against other programs, 0 for none
 bool gVolumeHeld = false;
 DumperProblem gProblem = DumperProblem::None;
 std::string gProblemVolume;
@@ -277,7 +277,15 @@ uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t 
     std::random_device random;
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%08x.part", random());
-    const std::string temporary = path + suffix;
+    // The temporary name stays within the longest name a file system takes
+    // (255 bytes), however long the target's name is.
+    constexpr size_t kNameMax = 255;
+    const size_t slash = path.find_last_of("/\\");
+    const size_t nameLength = path.size() - (slash == std::string::npos ? 0 : slash + 1);
+    const size_t room = kNameMax - std::strlen(suffix);
+    std::string temporary =
+        path.substr(0, path.size() - (nameLength > room ? nameLength - room : 0));
+    temporary += suffix;
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) {
         return 0;

@@ -8,9 +8,9 @@
 
 #include "device/CommandFrame.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
 #include "device/DumperProblemText.h"
-#include "device/DeviceText.h"
 
 namespace {
 
@@ -95,8 +95,7 @@ int FirmwareUpdater::attempt() {
     report(tr("Driver label: ") +
            QString::fromUtf8(printableDeviceText(state.driverLabel).c_str()));
     report(tr("Device firmware: ") +
-           QString::fromUtf8(
-               printableDeviceText(reinterpret_cast<const char*>(identity)).c_str()));
+           QString::fromUtf8(printableDeviceText(reinterpret_cast<const char*>(identity)).c_str()));
     report(QStringLiteral("\r\n"));
 
     const int version = firmwareVersion(identity);

@@ -6,9 +6,9 @@
 #include <mutex>
 
 #include "device/DeviceCommands.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
 #include "device/DumperProblemText.h"
-#include "device/DeviceText.h"
 #include "identification/CartridgeLookup.h"
 #include "identification/Crc32.h"
 

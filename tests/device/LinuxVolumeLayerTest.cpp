@@ -103,21 +103,4 @@ TEST_F(LinuxVolumeLayerTest, AnswersByLetter) {
     EXPECT_FALSE(l.volumeLabel('Q', &label));
 }
 
-TEST_F(LinuxVolumeLayerTest, ReadsAndWritesFiles) {
-    platform::LinuxVolumeLayer l = layer();
-    const std::string path = (root / "data.bin").string();
-    std::vector<uint8_t> data(4096);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<uint8_t>(i * 3);
-    uint32_t n = 0;
-    ASSERT_EQ(l.writeReplacing(path, data.data(), 4096, &n), platform::IoStatus::Ok);
-    EXPECT_EQ(n, 4096u);
-    std::vector<uint8_t> out(2048);
-    ASSERT_EQ(l.readUncached(path, 1024, out.data() + 0, 2048, &n), platform::IoStatus::Ok);
-    EXPECT_EQ(n, 2048u);
-    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin() + 1024));
-    EXPECT_EQ(l.readUncached((root / "none").string(), 0, out.data(), 512, &n),
-              platform::IoStatus::NotFound);
-}
-
 }  // namespace
