@@ -23,6 +23,9 @@ public:
     std::vector<std::string> timeline;
     // When not empty, the identity the dumper reports instead of its own.
     std::string identityOverride;
+    // A system command with this opcode cannot be written (the cable is
+    // pulled for it); -1 for none.
+    int failingOpcode = -1;
 
     void recordSleep(int ms) {
         if (!timeline.empty() && timeline.back().rfind("sleep ", 0) == 0) {
@@ -50,6 +53,10 @@ public:
         if (endsWith(path, kCommandFileName) && length >= frame::kSize &&
             data[1] == frame::kSystemClass) {
             timeline.push_back(describe(data));
+            if (data[2] == failingOpcode) {
+                *written = 0;
+                return platform::IoStatus::DeviceError;
+            }
         }
         return ForwardingVolumeLayer::writeReplacing(path, data, length, written);
     }

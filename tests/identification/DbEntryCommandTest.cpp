@@ -241,8 +241,8 @@ TEST_F(DbEntryCommand, RefusesWhatItCannotDescribe) {
         {"mapper above 255", image(2, 1, 0xC0, 0x28, {0x01}), "mapper 300"},
         {"no PRG", image(0, 1, 0, 0), "no PRG ROM"},
         // NES 2.0 sizes far beyond any cartridge of the settings; the file is not read.
-        {"64 MiB of PRG declared",
-         {'N', 'E', 'S', 0x1A, 0xFF, 0, 0, 0x08, 0, 0x0F, 0, 0, 0, 0, 0, 0},
+        {"60 MiB of PRG declared",
+         {'N', 'E', 'S', 0x1A, 0xFF, 0, 0, 0x08, 0, 0x0E, 0, 0, 0, 0, 0, 0},
          "the largest cartridge"},
     };
     for (const auto& c : cases) {
