@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64
   xvfb xauth fonts-noto-cjk imagemagick
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()
