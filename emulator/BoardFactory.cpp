@@ -1,5 +1,6 @@
 // The board registry: which mapper numbers we emulate, the sizes each board
 // can carry, and the construction of a board from an image's configuration.
+#include <algorithm>
 #include <functional>
 
 #include "emulator/Board.h"
@@ -13,6 +14,18 @@
 #include "emulator/boards/NromBoard.h"
 #include "emulator/boards/Unrom512Board.h"
 #include "emulator/boards/UxromBoard.h"
+// Nintendo ASIC and Namco boards
+#include "emulator/boards/BnromBoard.h"
+#include "emulator/boards/Mmc2Board.h"
+#include "emulator/boards/Mmc4Board.h"
+#include "emulator/boards/Mmc5Board.h"
+#include "emulator/boards/Namco118Board.h"
+#include "emulator/boards/Namco163Board.h"
+#include "emulator/boards/Namco175Board.h"
+#include "emulator/boards/Nina001Board.h"
+#include "emulator/boards/ProtectedCnromBoard.h"
+#include "emulator/boards/TqromBoard.h"
+#include "emulator/boards/TxsromBoard.h"
 
 namespace emu {
 
@@ -35,6 +48,18 @@ std::unique_ptr<Board> make(const BoardConfig& config) {
     return std::make_unique<T>(config);
 }
 
+// Mapper 34 is two boards: NINA-001 (submapper 1, CHR ROM) and BNROM
+// (submapper 2, CHR RAM); without a submapper the CHR tells them apart.
+bool isNina001(const BoardConfig& config) {
+    return config.submapper == 1 || (config.submapper != 2 && !config.chr.empty());
+}
+
+std::unique_ptr<Board> makeMapper34(const BoardConfig& config) {
+    if (isNina001(config))
+        return std::make_unique<Nina001Board>(config);
+    return std::make_unique<BnromBoard>(config);
+}
+
 const std::vector<BoardRow>& boardRows() {
     static const std::vector<BoardRow> rows = {
         {0, "NROM", 16 * KiB, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 8 * KiB, make<NromBoard>},
@@ -51,6 +76,24 @@ const std::vector<BoardRow>& boardRows() {
         {66, "GxROM", 32 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 0, 8 * KiB, make<GxromBoard>},
         {206, "DxROM (Namco 108)", 8 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 8 * KiB,
          make<Namco108Board>},
+        // Nintendo ASIC and Namco boards
+        {5, "ExROM (MMC5)", 16 * KiB, 32 * KiB, 1024 * KiB, 1024 * KiB, 0, 32 * KiB,
+         make<Mmc5Board>},
+        {9, "PxROM (MMC2)", 16 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0, make<Mmc2Board>},
+        {10, "FxROM (MMC4)", 16 * KiB, 32 * KiB, 256 * KiB, 128 * KiB, 0, 8 * KiB, make<Mmc4Board>},
+        {19, "Namco 129/163", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<Namco163Board>},
+        {34, "BNROM / NINA-001", 32 * KiB, 32 * KiB, 2048 * KiB, 64 * KiB, 8 * KiB, 8 * KiB,
+         makeMapper34},
+        {88, "Namco 118 (CHR A16 from PPU A12)", 16 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<Namco118Board>},
+        {118, "TxSROM (MMC3)", 16 * KiB, 32 * KiB, 512 * KiB, 128 * KiB, 0, 8 * KiB,
+         make<TxsromBoard>},
+        {119, "TQROM (MMC3)", 16 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 0, make<TqromBoard>},
+        {185, "CNROM with copy-protection diodes", 16 * KiB, 16 * KiB, 32 * KiB, 8 * KiB, 0, 0,
+         make<ProtectedCnromBoard>},
+        {210, "Namco 175/340", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<Namco175Board>},
     };
     return rows;
 }
@@ -99,7 +142,8 @@ bool checkSizes(const BoardRow& row, const BoardConfig& config, std::string* err
     }
     if (config.saveRamSize > row.saveRamMax) {
         if (row.saveRamMax == 0)
-            return fail(error, board + " has no save RAM (it saves to its flash)");
+            return fail(error, board + " has no save RAM" +
+                                   (row.mapper == 30 ? " (it saves to its flash)" : ""));
         return fail(error, board + ": save RAM of " + sizeText(config.saveRamSize) +
                                " is not supported (at most " + sizeText(row.saveRamMax) + ")");
     }
@@ -135,6 +179,21 @@ bool checkBoard(const BoardRow& row, const BoardConfig& config, std::string* err
         if (config.submapper == 5 && config.prg.size() != 32 * KiB)
             return fail(error, board + ": submapper 5 (SEROM/SHROM) has 32 KiB PRG");
     }
+    // Nintendo ASIC and Namco boards
+    if (row.mapper == 34 && isNina001(config)) {
+        if (config.chr.empty())
+            return fail(error, board + ": NINA-001 (submapper 1) has CHR ROM");
+        if (config.prg.size() > 64 * KiB)
+            return fail(error, board + ": NINA-001 has at most 64 KiB PRG");
+    }
+    if (row.mapper == 34 && !isNina001(config) && !config.chr.empty())
+        return fail(error, board + ": BNROM (submapper 2) has CHR RAM");
+    if (row.mapper == 185 && (config.submapper < 4 || config.submapper > 7))
+        return fail(error, board +
+                               ": the image must say which latch value enables the CHR "
+                               "(NES 2.0 submapper 4-7)");
+    if (row.mapper == 210 && config.submapper == 2 && config.saveRamSize != 0)
+        return fail(error, board + ": the Namco 340 (submapper 2) has no save RAM");
     return true;
 }
 
@@ -162,6 +221,7 @@ std::vector<int> supportedMappers() {
     std::vector<int> mappers;
     for (const BoardRow& row : boardRows())
         mappers.push_back(row.mapper);
+    std::sort(mappers.begin(), mappers.end());
     return mappers;
 }
 

@@ -92,6 +92,15 @@ bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
         case 4:    // MMC3: $E000 is fixed to the last bank
         case 30:   // UNROM 512
         case 206:  // Namco 108
+        case 5:    // MMC5: $5117 = $FF at power-on
+        case 9:    // MMC2 and MMC4: fixed last banks
+        case 10:
+        case 19:  // Namco 129/163, 175 and 340: $E000 is fixed to the last bank
+        case 210:
+        case 88:   // Namco 118
+        case 118:  // TxSROM and TQROM (MMC3)
+        case 119:
+        case 185:  // CNROM with diodes: PRG not banked
             *offset = prgSize - kTailLength;
             return true;
         case 1:  // MMC1 powers up in mode 3 with the outer bank (SUROM) at 0
@@ -100,6 +109,7 @@ bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
         case 7:   // AxROM
         case 11:  // Color Dreams
         case 66:  // GxROM: the latch starts at bank 0 here
+        case 34:  // BNROM, NINA-001 likewise
             *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
             return true;
         default:
@@ -149,7 +159,7 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     // iNES 1.0 whenever it can say everything; NES 2.0 for large areas and
     // save RAM other than 8 KiB.
     const bool nes2 = prgUnits > 255 || chrUnits > 255 || (saveRamSize && saveRamSize != 8 * KiB) ||
-                      spec.mapper > 255;
+                      spec.mapper > 255 || spec.submapper != 0;
     std::vector<uint8_t> out(16, 0);
     out[0] = 'N';
     out[1] = 'E';
@@ -179,7 +189,7 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     out[7] = static_cast<uint8_t>(spec.mapper & 0xF0);
     if (nes2) {
         out[7] |= 0x08;
-        out[8] = static_cast<uint8_t>((spec.mapper >> 8) & 0x0F);
+        out[8] = static_cast<uint8_t>(((spec.submapper & 0x0F) << 4) | ((spec.mapper >> 8) & 0x0F));
         out[9] = static_cast<uint8_t>(((chrUnits >> 8) << 4) | (prgUnits >> 8));
         out[10] = static_cast<uint8_t>(saveShift << 4);
         if (spec.chrSize == 0)

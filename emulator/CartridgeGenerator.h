@@ -22,6 +22,7 @@ struct CartridgeSpec {
     bool battery = false;      // battery-backed save RAM
     uint32_t saveRamSize = 0;  // bytes; 0 with battery means 8192
     uint32_t seed = 1;         // same seed, same contents
+    int submapper = 0;         // NES 2.0 submapper, for boards whose variants it tells apart
     // Give the 8 KiB the board shows at CPU $E000-$FFFF after power-on the
     // CRC-32 tailCrc; four bytes of that bank (at $1FF6-$1FF9, just before the
     // vectors) are given up for it.

@@ -136,8 +136,9 @@ std::string emulatorUsage() {
 
 Usage:
   fcdumper-emu mount MOUNTPOINT [options]
-  fcdumper-emu generate --mapper N --prg SIZE --chr SIZE [--battery] [--ram SIZE]
-                        [--mirroring h|v|4] [--seed N] [--tail-crc HEX] OUT.nes
+  fcdumper-emu generate --mapper N [--submapper N] --prg SIZE --chr SIZE
+                        [--battery] [--ram SIZE] [--mirroring h|v|4] [--seed N]
+                        [--tail-crc HEX] OUT.nes
   fcdumper-emu firmware-package FILE
   fcdumper-emu --help
 
@@ -176,6 +177,8 @@ SIGINT, SIGTERM or `fusermount3 -u MOUNTPOINT`.
 
 generate: writes a synthetic cartridge image with deterministic contents.
   --mapper N               the board (mapper number)
+  --submapper N            the board's variant (NES 2.0 submapper, 0-15), where
+                           a mapper number covers several wirings
   --prg SIZE, --chr SIZE   sizes in bytes, or with K/M (e.g. 128K); --chr 0: CHR RAM
   --battery                battery-backed save RAM
   --ram SIZE               save RAM size (default 8K with --battery)
@@ -306,6 +309,10 @@ bool parseGenerateArguments(const std::vector<std::string>& args, GenerateComman
                 return false;
             spec.mapper = static_cast<int>(n);
             mapper = true;
+        } else if (arg == "--submapper") {
+            if (!number(reader, arg, 0, 15, &n, error))
+                return false;
+            spec.submapper = static_cast<int>(n);
         } else if (arg == "--prg" || arg == "--chr" || arg == "--ram") {
             if (!reader.value(arg, &text, error))
                 return false;

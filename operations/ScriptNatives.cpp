@@ -211,10 +211,12 @@ SQInteger ramWrite(HSQUIRRELVM v) {
     return writeNative(v, {"ram_read_write", Area::Prg, 0, true}, &DeviceOps::ramWrite);
 }
 
-// Reads CPU address space for the script itself, leaving the buffer and its
-// positions alone: boards with bus conflicts need to know which ROM byte they
-// write their latch through. Returns an array of byte values.
-SQInteger cpuPeek(HSQUIRRELVM v) {
+// Reads a bus for the script itself, leaving the buffer and its positions
+// alone: boards with bus conflicts need to know which ROM byte they write
+// their latch through (cpu_peek), and boards that gate their CHR need to see
+// which latch value lets it answer (ppu_peek). Returns an array of byte values.
+SQInteger peekNative(HSQUIRRELVM v, const char* name, uint32_t addressMask,
+                     ReadOperation DeviceOps::*slot) {
     SQInteger error = 0;
     const DeviceOps* ops = opsOrNull(v, &error);
     if (!ops) {
@@ -229,19 +231,19 @@ SQInteger cpuPeek(HSQUIRRELVM v) {
     if (!hasHandle(v)) {
         return throwHandleError(v);
     }
-    const uint32_t address = static_cast<uint32_t>(integerAt(v, kFirstArgument)) & 0xFFFF;
+    const uint32_t address = static_cast<uint32_t>(integerAt(v, kFirstArgument)) & addressMask;
     const uint32_t length = static_cast<uint32_t>(integerAt(v, kFirstArgument + 1)) & 0xFFFF;
     std::vector<uint8_t> bytes(length);
-    const uint32_t got = length != 0 ? ops->cpuRead(address, bytes.data(), length) : 0;
+    const uint32_t got = length != 0 ? (ops->*slot)(address, bytes.data(), length) : 0;
     if (length != 0 && got == 0) {
         workerOf(v)->transferFailure =
-            QString::asprintf("cpu_peek of %u bytes at $%04X", length, address);
+            QString::asprintf("%s of %u bytes at $%04X", name, length, address);
         return sq_throwerror(v, kStopError);
     }
     if (got < length) {
         char message[128];
-        std::snprintf(message, sizeof message,
-                      "cpu_peek: the dumper did not deliver %u bytes at $%04X", length, address);
+        std::snprintf(message, sizeof message, "%s: the dumper did not deliver %u bytes at $%04X",
+                      name, length, address);
         return sq_throwerror(v, message);
     }
     sq_newarray(v, 0);
@@ -250,6 +252,14 @@ SQInteger cpuPeek(HSQUIRRELVM v) {
         sq_arrayappend(v, -2);
     }
     return 1;
+}
+
+SQInteger cpuPeek(HSQUIRRELVM v) {
+    return peekNative(v, "cpu_peek", 0xFFFF, &DeviceOps::cpuRead);
+}
+
+SQInteger ppuPeek(HSQUIRRELVM v) {
+    return peekNative(v, "ppu_peek", 0x3FFF, &DeviceOps::ppuRead);
 }
 
 // --- Batches of single bus writes -----------------------------------------
@@ -351,6 +361,7 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
             registerNative(v, "cpu_read", cpuRead);
             registerNative(v, "ppu_read", ppuRead);
             registerNative(v, "cpu_peek", cpuPeek);
+            registerNative(v, "ppu_peek", ppuPeek);
             break;
         case 1:
             registerNative(v, "ppu_write", ppuWrite);

@@ -59,15 +59,16 @@ uint32_t Mmc3Board::prgOffset(uint16_t address) const {
     return ((bank % count) << 13) | (address & 0x1FFF);
 }
 
-uint32_t Mmc3Board::chrOffset(uint16_t address) const {
+uint8_t Mmc3Board::chrBank(uint16_t address) const {
     if (bankSelect_ & 0x80)
         address ^= 0x1000;
-    uint32_t bank = 0;
     if (address < 0x1000)
-        bank = (banks_[address >> 11] & 0xFEu) | ((address >> 10) & 1);
-    else
-        bank = banks_[2 + ((address - 0x1000) >> 10)];
-    return (bank << 10) | (address & 0x03FF);
+        return static_cast<uint8_t>((banks_[address >> 11] & 0xFEu) | ((address >> 10) & 1));
+    return banks_[2 + ((address - 0x1000) >> 10)];
+}
+
+uint32_t Mmc3Board::chrOffset(uint16_t address) const {
+    return (static_cast<uint32_t>(chrBank(address)) << 10) | (address & 0x03FF);
 }
 
 bool Mmc3Board::saveRamOffset(uint16_t address, bool write, uint32_t* offset) const {

@@ -27,6 +27,11 @@ protected:
     bool saveRamOffset(uint16_t address, bool write, uint32_t* offset) const override;
     Mirroring mirroring() const override;
 
+    // The 1 KiB CHR bank number (the register's whole value) that the CHR
+    // mode gives PPU address $0000-$1FFF; boards built on the MMC3 (TxSROM,
+    // TQROM) use its upper bits for other lines.
+    uint8_t chrBank(uint16_t address) const;
+
 private:
     uint8_t bankSelect_ = 0;
     uint8_t banks_[8] = {};

@@ -21,7 +21,6 @@ protected:
     void writeRegister(uint16_t address, uint8_t value) override;
     void resetRegisters() override;
 
-private:
     uint8_t bankSelect_ = 0;
     uint8_t banks_[8] = {};
 };

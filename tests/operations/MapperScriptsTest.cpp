@@ -25,8 +25,14 @@ struct DumpCase {
 };
 
 std::string describe(const DumpCase& c) {
-    return "mapper " + std::to_string(c.mapper) + " PRG " + std::to_string(c.prg / KiB) + "K CHR " +
-           std::to_string(c.chr / KiB) + "K";
+    return "mapper " + std::to_string(c.mapper) +
+           (c.submapper ? "." + std::to_string(c.submapper) : std::string()) + " PRG " +
+           std::to_string(c.prg / KiB) + "K CHR " + std::to_string(c.chr / KiB) + "K";
+}
+
+// Readable parameters in test output (gtest would print the bytes).
+void PrintTo(const DumpCase& c, std::ostream* out) {
+    *out << describe(c);
 }
 
 // Dumps with the shipped script of c.mapper and returns the file written.
@@ -52,6 +58,7 @@ TEST_P(DumpEveryScript, GivesBackTheImage) {
     spec.chrSize = c.chr;
     spec.mirroring = emu::Mirroring::Vertical;
     spec.seed = c.prg ^ c.chr ^ static_cast<uint32_t>(c.mapper);
+    spec.submapper = c.submapper;
     CartridgeBench bench(spec);
     ASSERT_TRUE(bench.ok()) << describe(c) << ": " << bench.error();
 
@@ -104,13 +111,50 @@ std::vector<DumpCase> everySupportedSize() {
             cases.push_back({b.mapper, b.prgWithChr, chr, 0});
         }
     }
+
+    // Nintendo ASIC and Namco boards, each wiring of a mapper number on its own.
+    struct Wiring {
+        int mapper, submapper;
+        uint32_t prgMin, prgMax, chrMin, chrMax;  // chrMax 0: CHR RAM
+        uint32_t prgWithChr;
+    };
+    const Wiring wirings[] = {
+        {5, 0, 32 * KiB, 1024 * KiB, 8 * KiB, 1024 * KiB, 256 * KiB},
+        {9, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+        {10, 0, 32 * KiB, 256 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+        {19, 0, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},
+        {34, 2, 32 * KiB, 2048 * KiB, 0, 0, 0},                     // BNROM
+        {34, 0, 128 * KiB, 128 * KiB, 0, 0, 0},                     // BNROM, told by its CHR RAM
+        {34, 1, 32 * KiB, 64 * KiB, 8 * KiB, 64 * KiB, 64 * KiB},   // NINA-001
+        {34, 0, 64 * KiB, 64 * KiB, 32 * KiB, 32 * KiB, 64 * KiB},  // NINA-001, by its CHR ROM
+        {88, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+        {118, 0, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, 256 * KiB},
+        {119, 0, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, 128 * KiB},
+        {185, 4, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
+        {185, 5, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
+        {185, 6, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
+        {185, 7, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
+        {210, 1, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},     // Namco 175
+        {210, 2, 128 * KiB, 256 * KiB, 128 * KiB, 256 * KiB, 256 * KiB},  // Namco 340
+    };
+    for (const Wiring& w : wirings) {
+        for (uint32_t prg = w.prgMin; prg <= w.prgMax; prg *= 2) {
+            cases.push_back({w.mapper, prg, w.chrMin, w.submapper});
+        }
+        for (uint32_t chr = w.chrMin * 2; w.chrMax && chr <= w.chrMax; chr *= 2) {
+            cases.push_back({w.mapper, w.prgWithChr, chr, w.submapper});
+        }
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, DumpEveryScript, ::testing::ValuesIn(everySupportedSize()),
                          [](const ::testing::TestParamInfo<DumpCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
-                                    std::to_string(info.param.prg / KiB) + "KChr" +
+                             return "Mapper" + std::to_string(info.param.mapper) +
+                                    (info.param.submapper
+                                         ? "Sub" + std::to_string(info.param.submapper)
+                                         : std::string()) +
+                                    "Prg" + std::to_string(info.param.prg / KiB) + "KChr" +
                                     std::to_string(info.param.chr / KiB) + "K";
                          });
 
@@ -129,6 +173,30 @@ TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
     dump(bench, DumpCase{0, 64 * KiB, 8 * KiB, 0}, kMirrorAuto, 0, &run);
     EXPECT_FALSE(run.succeeded());
     EXPECT_TRUE(run.logContains("NROM boards hold 16 or 32 KiB of PRG, not 65536 bytes"));
+}
+
+// Mapper 185 tells its CHR key from the cartridge: CHR that reads exactly like
+// the undriven bus under every latch value still dumps, with a note.
+TEST(MapperScripts, DiodeCnromWhoseChrReadsLikeNoChrStillDumps) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 185;
+    spec.submapper = 6;
+    spec.prgSize = 32 * KiB;
+    spec.chrSize = 8 * KiB;
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
+    std::fill(image.begin() + 16 + spec.prgSize, image.end(), 0xFF);
+    CartridgeBench bench(image, spec.prgSize, spec.chrSize);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+
+    RunRecord run;
+    const std::vector<uint8_t> file =
+        dump(bench, DumpCase{185, spec.prgSize, spec.chrSize, 6}, kMirrorVertical, 0, &run);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_TRUE(run.logContains("the CHR reads the same under every latch value"));
+    ASSERT_EQ(file.size(), image.size());
+    EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), image.begin() + 16));
 }
 
 struct SaveCase {
@@ -187,10 +255,91 @@ INSTANTIATE_TEST_SUITE_P(ShippedScripts, SaveRamRoundTrip,
                                            SaveCase{1, 128 * KiB, 0, 8 * KiB},
                                            SaveCase{1, 256 * KiB, 0, 16 * KiB},
                                            SaveCase{1, 512 * KiB, 0, 32 * KiB},
-                                           SaveCase{4, 128 * KiB, 128 * KiB, 8 * KiB}),
+                                           SaveCase{4, 128 * KiB, 128 * KiB, 8 * KiB},
+                                           // Nintendo ASIC and Namco boards
+                                           SaveCase{5, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{5, 512 * KiB, 256 * KiB, 16 * KiB},
+                                           SaveCase{5, 256 * KiB, 256 * KiB, 32 * KiB},
+                                           SaveCase{10, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{19, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           SaveCase{118, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{210, 256 * KiB, 256 * KiB, 8 * KiB}),
                          [](const ::testing::TestParamInfo<SaveCase>& info) {
                              return "Mapper" + std::to_string(info.param.mapper) + "Ram" +
                                     std::to_string(info.param.ram / KiB) + "K";
+                         });
+
+// What Info reads at $E000 (the tail CRC) must not change through a dump or
+// a save-RAM transfer, or the cartridge stops being identified until it is
+// replugged.
+struct AsFoundCase {
+    int mapper;
+    int submapper;
+    uint32_t prg;
+    uint32_t chr;
+    uint32_t ram;
+};
+
+class LeavesTheBoardAsFound : public ::testing::TestWithParam<AsFoundCase> {};
+
+TEST_P(LeavesTheBoardAsFound, AfterDumpAndSaveRam) {
+    const AsFoundCase c = GetParam();
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.submapper = c.submapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    spec.battery = c.ram != 0;
+    spec.saveRamSize = c.ram;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    emu::Board& board = *bench.dumper().board();
+    auto tail = [&board] {
+        std::vector<uint8_t> bytes;
+        for (uint32_t address = 0xE000; address <= 0xFFFF; ++address) {
+            bytes.push_back(board.cpuRead(static_cast<uint16_t>(address)));
+        }
+        return bytes;
+    };
+    const std::vector<uint8_t> atPowerOn = tail();
+
+    RunRecord run;
+    dump(bench, DumpCase{c.mapper, c.prg, c.chr, c.submapper}, kMirrorVertical,
+         static_cast<int>(c.ram), &run);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_TRUE(tail() == atPowerOn) << "after the dump";
+    if (c.ram == 0) {
+        return;
+    }
+    FamicomThread worker;
+    const QString script = optest::shippedScript(c.mapper);
+    optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, static_cast<int>(c.ram));
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_TRUE(tail() == atPowerOn) << "after reading the save RAM";
+    optest::setUpWorker(worker, 3, script, bench.path("read.sav"), 0, 0, static_cast<int>(c.ram));
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_TRUE(tail() == atPowerOn) << "after writing the save RAM";
+}
+
+// Nintendo ASIC and Namco boards, each wiring at its largest size.
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, LeavesTheBoardAsFound,
+                         ::testing::Values(AsFoundCase{5, 0, 1024 * KiB, 256 * KiB, 32 * KiB},
+                                           AsFoundCase{9, 0, 128 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{10, 0, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           AsFoundCase{19, 0, 512 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{34, 2, 512 * KiB, 0, 0},
+                                           AsFoundCase{34, 1, 64 * KiB, 64 * KiB, 0},
+                                           AsFoundCase{88, 0, 128 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{118, 0, 512 * KiB, 128 * KiB, 8 * KiB},
+                                           AsFoundCase{119, 0, 128 * KiB, 64 * KiB, 0},
+                                           AsFoundCase{185, 6, 32 * KiB, 8 * KiB, 0},
+                                           AsFoundCase{210, 1, 512 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{210, 2, 256 * KiB, 256 * KiB, 0}),
+                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
+                                    std::to_string(info.param.submapper);
                          });
 
 struct FlashCase {

@@ -174,6 +174,9 @@ TEST_F(ScriptHostTest, NativeArgumentErrorsFailTheCallWithTheirMessage) {
         {"show_log(0, \"text\")", "1st argument must be d (userpointer)"},
         {"cpu_write(d, 0x8000)", "argument number error"},
         {"cpu_write(d, 0x8000, null)", "argument type error"},
+        {"ppu_peek(d, 0)", "argument number error"},
+        {"ppu_peek(d, 0, 1.0)", "argument type error"},
+        {"ppu_peek(7, 0, 16)", "1st argument must be d (userpointer)"},
         {"cpu_write(d, 0x8000, 1, 0x8001, 2.0)", "argument type error"},
         // Transfers stay inside their area of the buffer.
         {"cpu_read(d, 0x8000, 0x8000); cpu_read(d, 0x8000, 1)",
@@ -247,6 +250,38 @@ function ppu_dump(d, size, crc) { ppu_read(d, 0x4000, 0x2000); ppu_read(d, 0x600
             t.kind == emu::Transaction::Read && t.file == "DUMP.ROM" && t.offset == 0x2000;
     }
     EXPECT_TRUE(readNametables) << "ppu_read at 0x6000 reads PPU $2000";
+}
+
+// cpu_peek and ppu_peek let a script look at the cartridge (a latch value's
+// byte, a gated CHR) without adding to the dump; ppu_peek reduces its address
+// to 14 bits as ppu_read does.
+TEST_F(ScriptHostTest, PeeksReturnBytesAndLeaveTheDumpAlone) {
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    prepare(bench, 0, R"(
+function cpu_dump(d, size, crc) {
+    local b = cpu_peek(d, 0x8001, 2);
+    show_log(d, "cpu " + b[0] + " " + b[1]);
+    cpu_read(d, 0x8000, size);
+}
+function ppu_dump(d, size, crc) {
+    local a = ppu_peek(d, 0x4010, 3);
+    show_log(d, "ppu " + a.len() + " " + a[0] + " " + a[1] + " " + a[2]);
+    ppu_read(d, 0x0000, size);
+}
+)",
+            bench.path("out.nes"), 32768, 8192);
+    const RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    const std::vector<uint8_t> prg = bench.prg();
+    const std::vector<uint8_t> chr = bench.chr();
+    EXPECT_TRUE(run.logged(QString("cpu %1 %2").arg(prg[1]).arg(prg[2])))
+        << run.text().toStdString();
+    EXPECT_TRUE(run.logged(QString("ppu 3 %1 %2 %3").arg(chr[0x10]).arg(chr[0x11]).arg(chr[0x12])))
+        << run.text().toStdString();
+    const std::vector<uint8_t> file = optest::readFile(bench.path("out.nes"));
+    ASSERT_EQ(file.size(), bench.image().size());
+    EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), bench.image().begin() + 16));
 }
 
 TEST_F(ScriptHostTest, ScriptsThatCannotLoadEndBeforeAnyEntryFunction) {

@@ -24,7 +24,7 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
         const char* message;  // part of the error
     };
     std::vector<Case> cases = {
-        {"unsupported mapper", config(5, 128 * KiB, 8 * KiB), "mapper 5 is not supported"},
+        {"unsupported mapper", config(250, 128 * KiB, 8 * KiB), "mapper 250 is not supported"},
         {"CNROM with 256 KiB CHR", config(3, 32 * KiB, 256 * KiB), "CHR of 256 KiB"},
         {"PRG not a multiple of 8 KiB", config(4, 33 * KiB, 8 * KiB), "PRG of 33 KiB"},
         {"UxROM PRG not in 16 KiB banks", config(2, 40 * KiB, 0), "PRG of 40 KiB"},
@@ -52,7 +52,9 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
 }
 
 TEST(BoardFactory, SupportedMappers) {
-    EXPECT_EQ(emu::supportedMappers(), (std::vector<int>{0, 1, 2, 3, 4, 7, 11, 30, 66, 206}));
+    EXPECT_EQ(emu::supportedMappers(),
+              (std::vector<int>{0,  1,  2,  3,  4,  5,   7,   9,   10,  11,
+                                19, 30, 34, 66, 88, 118, 119, 185, 206, 210}));
 }
 
 TEST(BoardFactory, SaveRamOnLatchBoardsIsAlwaysThere) {

@@ -73,7 +73,7 @@ TEST(CartridgeGenerator, RefusesWhatNoBoardCarries) {
     emu::CartridgeSpec oddRam = spec(4, 128 * KiB, 8 * KiB);
     oddRam.saveRamSize = 3000;
     const std::vector<Case> cases = {
-        {"unsupported mapper", spec(5, 128 * KiB, 8 * KiB)},
+        {"unsupported mapper", spec(250, 128 * KiB, 8 * KiB)},
         {"CNROM with 256 KiB CHR", spec(3, 32 * KiB, 256 * KiB)},
         {"PRG not in 16 KiB steps", spec(4, 40 * KiB, 8 * KiB)},
         {"CHR not in 8 KiB steps", spec(4, 32 * KiB, 12 * KiB)},
@@ -91,8 +91,11 @@ TEST(CartridgeGenerator, RefusesWhatNoBoardCarries) {
 
 TEST(CartridgeGenerator, EverySupportedMapperHasACartridge) {
     for (int mapper : emu::supportedMappers()) {
-        const bool chrRam = mapper == 2 || mapper == 7 || mapper == 30;
-        auto cart = makeCartridge(spec(mapper, 32 * KiB, chrRam ? 0 : 8 * KiB));
+        const bool chrRam = mapper == 2 || mapper == 7 || mapper == 30 || mapper == 34;
+        emu::CartridgeSpec s = spec(mapper, 32 * KiB, chrRam ? 0 : 8 * KiB);
+        if (mapper == 185)
+            s.submapper = 4;  // the board needs its CHR key
+        auto cart = makeCartridge(s);
         EXPECT_TRUE(cart) << "mapper " << mapper;
     }
 }
@@ -105,13 +108,29 @@ TEST(CartridgeGenerator, ForcedTailCrcIsWhatTheBoardShowsAtPowerOn) {
         uint32_t tailCrc;
     };
     const Case cases[] = {
-        {0, 16 * KiB, 8 * KiB, 0xA121D339},     {0, 32 * KiB, 8 * KiB, 0x00000000},
-        {1, 512 * KiB, 0, 0x689842E4},          {1, 256 * KiB, 8 * KiB, 0xFFFFFFFF},
-        {1, 128 * KiB, 0, 0x12345678},          {2, 128 * KiB, 0, 0x0403DEF9},
-        {3, 32 * KiB, 32 * KiB, 0x80000001},    {4, 256 * KiB, 128 * KiB, 0xC930254E},
-        {7, 256 * KiB, 0, 0xDEADBEEF},          {11, 128 * KiB, 32 * KiB, 0x0794F2A5},
-        {30, 512 * KiB, 0, 0x689842E4},         {66, 128 * KiB, 32 * KiB, 0x00000001},
+        {0, 16 * KiB, 8 * KiB, 0xA121D339},
+        {0, 32 * KiB, 8 * KiB, 0x00000000},
+        {1, 512 * KiB, 0, 0x689842E4},
+        {1, 256 * KiB, 8 * KiB, 0xFFFFFFFF},
+        {1, 128 * KiB, 0, 0x12345678},
+        {2, 128 * KiB, 0, 0x0403DEF9},
+        {3, 32 * KiB, 32 * KiB, 0x80000001},
+        {4, 256 * KiB, 128 * KiB, 0xC930254E},
+        {7, 256 * KiB, 0, 0xDEADBEEF},
+        {11, 128 * KiB, 32 * KiB, 0x0794F2A5},
+        {30, 512 * KiB, 0, 0x689842E4},
+        {66, 128 * KiB, 32 * KiB, 0x00000001},
         {206, 128 * KiB, 64 * KiB, 0xFEDCBA98},
+        // Nintendo ASIC and Namco boards
+        {5, 512 * KiB, 256 * KiB, 0x9BD4FB71},
+        {9, 128 * KiB, 128 * KiB, 0x0000FFFF},
+        {10, 256 * KiB, 128 * KiB, 0x7FFFFFFF},
+        {19, 256 * KiB, 256 * KiB, 0x12345678},
+        {34, 128 * KiB, 0, 0xCAFEF00D},
+        {88, 128 * KiB, 128 * KiB, 0x0BADC0DE},
+        {118, 512 * KiB, 128 * KiB, 0xA5A5A5A5},
+        {119, 128 * KiB, 64 * KiB, 0x5A5A5A5A},
+        {210, 512 * KiB, 256 * KiB, 0xF0E1D2C3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mapper " + std::to_string(c.mapper) + ", PRG " + std::to_string(c.prg / KiB) +

@@ -48,6 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
         PowerOnCase{1, 256 * KiB, 8 * KiB, 248 * KiB}, PowerOnCase{1, 512 * KiB, 0, 248 * KiB},
         // Latches that power up undefined start at bank 0 here.
         PowerOnCase{7, 256 * KiB, 0, 24 * KiB}, PowerOnCase{11, 128 * KiB, 32 * KiB, 24 * KiB},
-        PowerOnCase{66, 128 * KiB, 32 * KiB, 24 * KiB}));
+        PowerOnCase{66, 128 * KiB, 32 * KiB, 24 * KiB},
+        // Nintendo ASIC and Namco boards: $E000 fixed to the last bank (MMC5:
+        // $5117 = $FF at power-on); mapper 34's latches start at bank 0 here.
+        PowerOnCase{5, 1024 * KiB, 256 * KiB, 1016 * KiB},
+        PowerOnCase{9, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{10, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{19, 512 * KiB, 256 * KiB, 504 * KiB},
+        PowerOnCase{210, 256 * KiB, 256 * KiB, 248 * KiB},
+        PowerOnCase{88, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{118, 512 * KiB, 128 * KiB, 504 * KiB},
+        PowerOnCase{119, 128 * KiB, 64 * KiB, 120 * KiB}, PowerOnCase{34, 512 * KiB, 0, 24 * KiB},
+        PowerOnCase{34, 64 * KiB, 32 * KiB, 24 * KiB}));
 
 }  // namespace

@@ -114,7 +114,15 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
     EXPECT_EQ(c.spec.mirroring, emu::Mirroring::Horizontal);
     EXPECT_EQ(c.spec.seed, 9u);
     EXPECT_FALSE(c.spec.forceTailCrc);
+    EXPECT_EQ(c.spec.submapper, 0);
     EXPECT_EQ(c.output, "out.nes");
+
+    emu::GenerateCommand variant;
+    ASSERT_TRUE(emu::parseGenerateArguments(
+        {"--mapper", "185", "--submapper", "6", "--prg", "32K", "--chr", "8K", "o.nes"}, &variant,
+        &error))
+        << error;
+    EXPECT_EQ(variant.spec.submapper, 6);
 
     const struct {
         const char* text;
@@ -140,6 +148,7 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "-1", "o.nes"},
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "12g4", "o.nes"},
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "o.nes", "--tail-crc"},
+        {"--mapper", "185", "--submapper", "16", "--prg", "32K", "--chr", "8K", "o.nes"},
     };
     for (const auto& args : bad) {
         emu::GenerateCommand command;

@@ -1,0 +1,38 @@
+// TQROM (mapper 119): an MMC3 with 64 KiB CHR ROM and 8 KiB CHR RAM side by
+// side (a bank value with bit 6 set selects the RAM), up to 128 KiB PRG, no
+// save RAM. $8000 selects a bank register (R0-R7; bits 7-6 = 0 keep PRG
+// mode 0 and CHR mode 0), $8001 writes it. R6 and R7 map 8 KiB at $8000 and
+// $A000, $C000-$FFFF holds the last 16 KiB ($E000 is fixed in either PRG
+// mode). R0/R1 map 2 KiB at $0000/$0800, R2-R5 1 KiB at $1000-$1C00; the
+// CHR ROM's bank numbers stay below 64, so the RAM is never selected. No
+// bus conflicts.
+//
+// Dump: 16 KiB of PRG per read, 8 KiB of CHR ROM per read.
+
+const PRG_WINDOW = 0x4000;
+const CHR_WINDOW = 0x2000;
+
+function check_size(what, size, unit, max) {
+    if (size < unit || size % unit != 0 || size > max)
+        throw "TQROM " + what + " must be a multiple of " + unit + " bytes up to " + max + ", not " + size;
+}
+
+function cpu_dump(d, prg_size, crc) {
+    check_size("PRG", prg_size, 2 * PRG_WINDOW, 0x20000);
+    local windows = prg_size / PRG_WINDOW;
+    for (local i = 0; i < windows - 1; i++) {
+        cpu_write(d, 0x8000, 6, 0x8001, 2 * i, 0x8000, 7, 0x8001, 2 * i + 1);
+        cpu_read(d, 0x8000, PRG_WINDOW);
+    }
+    cpu_read(d, 0xC000, PRG_WINDOW);
+}
+
+function ppu_dump(d, chr_size, crc) {
+    check_size("CHR ROM", chr_size, CHR_WINDOW, 0x10000);
+    for (local bank = 0; bank < chr_size / 0x400; bank += 8) {
+        cpu_write(d, 0x8000, 0, 0x8001, bank, 0x8000, 1, 0x8001, bank + 2,
+                     0x8000, 2, 0x8001, bank + 4, 0x8000, 3, 0x8001, bank + 5);
+        cpu_write(d, 0x8000, 4, 0x8001, bank + 6, 0x8000, 5, 0x8001, bank + 7);
+        ppu_read(d, 0x0000, CHR_WINDOW);
+    }
+}
