@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,10 @@ const SweptOperation kSwept[] = {
      },
      "target"},
 };
+
+void PrintTo(const SweptOperation& op, std::ostream* out) {
+    *out << op.name;
+}
 
 class UnplugSweep : public ::testing::TestWithParam<SweptOperation> {};
 
