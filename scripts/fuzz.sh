@@ -22,7 +22,9 @@ for bin in "$build"/bin/fuzz_*; do
   mkdir -p "$corpus" "$findings"
   log="$work/$name.log"
   # Slow or looping inputs (a script that never ends) are findings too.
+  # The targets' own output (db-entry's rows) is dropped; libFuzzer keeps its reports.
   "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+         -close_fd_mask=3 \
          -artifact_prefix="$findings/" "$corpus" "$here/tests/fuzz/corpus/$name" >"$log" 2>&1
   runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')
   found=$(find "$findings" -type f | wc -l)
