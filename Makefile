@@ -1,11 +1,12 @@
 # The two commands of the README. Both install what is missing first.
 BUILD_TEST ?= build/test
 BUILD_RUN ?= build/run
+BUILD_PACKAGE ?= build/package
 BUILD_FUZZ ?= build/fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: setup test run build-test build-run screenshots bench clean format fuzz
+.PHONY: setup test run build-test build-run package screenshots bench clean format fuzz
 
 setup:
 	@bash scripts/setup.sh
@@ -25,6 +26,14 @@ build-run: setup
 run: build-run
 	bash scripts/run-demo.sh $(BUILD_RUN)
 
+# The Debian package, from an optimized build without tests and without a
+# firmware package (the emulated dumper's must never reach real hardware).
+# Its path is the last line printed.
+package: setup
+	cmake -S . -B $(BUILD_PACKAGE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFC_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DFC_FIRMWARE_PACKAGE=
+	cmake --build $(BUILD_PACKAGE) -j $(JOBS)
+	@bash scripts/package.sh $(BUILD_PACKAGE)
+
 # PNGs of the window (English and Japanese) against the emulated dumper, under Xvfb.
 screenshots: setup
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFC_SANITIZE=ON -DFC_WERROR=ON -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
@@ -40,6 +49,7 @@ fuzz: setup
 
 bench: build-run
 	bash bench/dump_vs_dd.sh $(BUILD_RUN)/bin
+	bash bench/startup.sh $(BUILD_RUN)/bin
 
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "cli/CliCommand.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 void printHelp(std::FILE* out) {
     std::fprintf(out,
                  "usage: fcdumper-cli COMMAND [ARGUMENTS]\n"
-                 "       fcdumper-cli --help | COMMAND --help\n\nCommands:\n");
+                 "       fcdumper-cli --help | COMMAND --help | --version\n\nCommands:\n");
     for (const CliCommand& c : cliCommands()) {
         std::fprintf(out, "\n  fcdumper-cli %s\n", c.synopsis);
         std::string help = c.help;
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printHelp(stdout);
+        return kExitSuccess;
+    }
+    if (name == "--version") {
+        std::printf("fcdumper-cli " FC_VERSION "\n" FC_LICENSE_NOTICE);
         return kExitSuccess;
     }
     for (const CliCommand& c : cliCommands()) {

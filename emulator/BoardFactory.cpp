@@ -5,13 +5,27 @@
 
 #include "emulator/Board.h"
 #include "emulator/boards/AxromBoard.h"
+#include "emulator/boards/Bandai74161Board.h"
+#include "emulator/boards/BandaiFcgBoard.h"
 #include "emulator/boards/CnromBoard.h"
 #include "emulator/boards/ColorDreamsBoard.h"
 #include "emulator/boards/GxromBoard.h"
+#include "emulator/boards/IremG101Board.h"
+#include "emulator/boards/IremH3001Board.h"
+#include "emulator/boards/JalecoJ87Board.h"
+#include "emulator/boards/JalecoJf11Jf14Board.h"
+#include "emulator/boards/JalecoJf13Board.h"
+#include "emulator/boards/JalecoSs88006Board.h"
 #include "emulator/boards/Mmc1Board.h"
 #include "emulator/boards/Mmc3Board.h"
 #include "emulator/boards/Namco108Board.h"
 #include "emulator/boards/NromBoard.h"
+#include "emulator/boards/Sunsoft1Board.h"
+#include "emulator/boards/Sunsoft4Board.h"
+#include "emulator/boards/SunsoftFme7Board.h"
+#include "emulator/boards/TaitoTc0190Board.h"
+#include "emulator/boards/TaitoTc0690Board.h"
+#include "emulator/boards/TaitoX1005Board.h"
 #include "emulator/boards/Unrom512Board.h"
 #include "emulator/boards/UxromBoard.h"
 // Nintendo ASIC and Namco boards
@@ -26,6 +40,9 @@
 #include "emulator/boards/ProtectedCnromBoard.h"
 #include "emulator/boards/TqromBoard.h"
 #include "emulator/boards/TxsromBoard.h"
+#include "emulator/boards/Vrc1Board.h"
+#include "emulator/boards/Vrc2Vrc4Board.h"
+#include "emulator/boards/Vrc6Board.h"
 
 namespace emu {
 
@@ -94,6 +111,44 @@ const std::vector<BoardRow>& boardRows() {
          make<ProtectedCnromBoard>},
         {210, "Namco 175/340", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
          make<Namco175Board>},
+        // Konami, Irem and Jaleco boards
+        {18, "Jaleco SS 88006", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<JalecoSs88006Board>},
+        {21, "VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB, make<Vrc2Vrc4Board>},
+        {22, "VRC2a", 16 * KiB, 32 * KiB, 256 * KiB, 128 * KiB, 0, 0, make<Vrc2Vrc4Board>},
+        {23, "VRC2/VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB,
+         make<Vrc2Vrc4Board>},
+        {24, "VRC6a", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB, make<Vrc6Board>},
+        {25, "VRC2/VRC4", 16 * KiB, 32 * KiB, 256 * KiB, 512 * KiB, 0, 8 * KiB,
+         make<Vrc2Vrc4Board>},
+        {26, "VRC6b", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB, make<Vrc6Board>},
+        {32, "Irem G-101", 16 * KiB, 32 * KiB, 256 * KiB, 256 * KiB, 0, 0, make<IremG101Board>},
+        {65, "Irem H3001", 16 * KiB, 32 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<IremH3001Board>},
+        {75, "VRC1", 16 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0, make<Vrc1Board>},
+        {86, "Jaleco JF-13", 32 * KiB, 32 * KiB, 128 * KiB, 64 * KiB, 0, 0, make<JalecoJf13Board>},
+        {87, "Jaleco J87", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<JalecoJ87Board>},
+        {140, "Jaleco JF-11/JF-14", 32 * KiB, 32 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<JalecoJf11Jf14Board>},
+        // Bandai, Sunsoft and Taito boards. The Bandai FCG boards keep their
+        // saves in a serial EEPROM, and the X1-005 in 128 bytes inside the
+        // chip, whatever save size a header states.
+        {16, "Bandai FCG", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<BandaiFcgBoard>},
+        {159, "Bandai LZ93D50 with 24C01", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<BandaiFcgBoard>},
+        {70, "Bandai 74161", 16 * KiB, 16 * KiB, 256 * KiB, 128 * KiB, 0, 0,
+         make<Bandai74161Board>},
+        {152, "Bandai 74161 with mirroring", 16 * KiB, 16 * KiB, 128 * KiB, 128 * KiB, 0, 0,
+         make<Bandai74161Board>},
+        {68, "Sunsoft-4", 16 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<Sunsoft4Board>},
+        {69, "Sunsoft FME-7", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 8 * KiB, 32 * KiB,
+         make<SunsoftFme7Board>},
+        {184, "Sunsoft-1", 16 * KiB, 16 * KiB, 32 * KiB, 32 * KiB, 0, 0, make<Sunsoft1Board>},
+        {33, "Taito TC0190", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<TaitoTc0190Board>},
+        {48, "Taito TC0690", 8 * KiB, 16 * KiB, 512 * KiB, 256 * KiB, 0, 0, make<TaitoTc0690Board>},
+        {80, "Taito X1-005", 8 * KiB, 16 * KiB, 256 * KiB, 256 * KiB, 0, 8 * KiB,
+         make<TaitoX1005Board>},
     };
     return rows;
 }
@@ -194,6 +249,21 @@ bool checkBoard(const BoardRow& row, const BoardConfig& config, std::string* err
                                "(NES 2.0 submapper 4-7)");
     if (row.mapper == 210 && config.submapper == 2 && config.saveRamSize != 0)
         return fail(error, board + ": the Namco 340 (submapper 2) has no save RAM");
+    // Konami, Irem and Jaleco boards
+    if (row.mapper == 21 || row.mapper == 22 || row.mapper == 23 || row.mapper == 25) {
+        Vrc2Vrc4Board::Wiring wiring{};
+        if (!Vrc2Vrc4Board::wiringFor(row.mapper, config.submapper, &wiring))
+            return fail(error, board + ": submapper " + std::to_string(config.submapper) +
+                                   " names no known wiring");
+        // VRC2 has 8-bit CHR banks; VRC2a also loses their low bit.
+        const uint32_t chrMax = wiring.vrc4 ? 512 * KiB : wiring.chrShift ? 128 * KiB : 256 * KiB;
+        if (config.chr.size() > chrMax)
+            return fail(error, board + ": " + wiring.name + " addresses at most " +
+                                   sizeText(chrMax) + " of CHR");
+    }
+    if (row.mapper == 32 && config.submapper > 1)
+        return fail(error, board + ": submapper " + std::to_string(config.submapper) +
+                               " names no known board");
     return true;
 }
 

@@ -112,6 +112,38 @@ bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
         case 34:  // BNROM, NINA-001 likewise
             *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
             return true;
+        // Konami, Irem and Jaleco boards
+        case 18:  // SS 88006
+        case 21:  // VRC4
+        case 22:  // VRC2a
+        case 23:  // VRC2b, VRC4e/f
+        case 24:  // VRC6a
+        case 25:  // VRC2c, VRC4b/d
+        case 26:  // VRC6b
+        case 32:  // G-101
+        case 65:  // H3001
+        case 75:  // VRC1: $E000 is fixed to the last bank on all of these
+        case 87:  // J87: PRG not banked
+            *offset = prgSize - kTailLength;
+            return true;
+        case 86:   // JF-13
+        case 140:  // JF-11/JF-14: the latch starts at bank 0 here
+            *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
+            return true;
+        // Bandai, Sunsoft and Taito boards: $E000 is fixed to the last bank
+        // (Sunsoft-1 does not bank its PRG at all).
+        case 16:   // Bandai FCG-1/2, LZ93D50
+        case 159:  // Bandai LZ93D50 with 24C01
+        case 70:   // Bandai 74161
+        case 152:  // Bandai 74161 with one-screen mirroring
+        case 68:   // Sunsoft-4
+        case 69:   // Sunsoft FME-7
+        case 184:  // Sunsoft-1
+        case 33:   // Taito TC0190
+        case 48:   // Taito TC0690
+        case 80:   // Taito X1-005
+            *offset = prgSize - kTailLength;
+            return true;
         default:
             return false;
     }

@@ -140,7 +140,7 @@ Usage:
                         [--battery] [--ram SIZE] [--mirroring h|v|4] [--seed N]
                         [--tail-crc HEX] OUT.nes
   fcdumper-emu firmware-package FILE
-  fcdumper-emu --help
+  fcdumper-emu --help | --version
 
 mount: serves the dumper's files (O-DRIVER.DMP, CMD.CMD, DUMP.ROM) at MOUNTPOINT,
 an empty folder, as a filesystem of type fuse.fcdumper-emu whose source is the

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "device/DumperLink.h"
 #include "emulator/CartridgeGenerator.h"
 #include "emulator/EmulatorCommandLine.h"
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(emu::emulatorUsage().c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (command == "--version") {
+        std::printf("fcdumper-emu " FC_VERSION "\n" FC_LICENSE_NOTICE);
         return kExitSuccess;
     }
     for (const std::string& a : args) {

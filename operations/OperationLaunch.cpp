@@ -1,6 +1,7 @@
 #include "operations/OperationLaunch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,10 +28,25 @@ QString mapperScriptPath(int mmcType) {
            QCoreApplication::translate("MainTab", ".nut");
 }
 
+QString userMapperScriptPath(int mmcType) {
+    // Relative paths in XDG variables are to be ignored, as if unset.
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(dataHome)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home)) {
+            return QString();
+        }
+        dataHome = home + "/.local/share";
+    }
+    return QDir::cleanPath(dataHome) + "/fcdumper/mapper/" + QString::number(mmcType) + ".nut";
+}
+
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
                    const QString& filePath, const LaunchOutput& output) {
-    const QString scriptPath = mapperScriptPath(settings.mmcType);
-    if (!QFileInfo::exists(scriptPath)) {
+    const QString userScript = userMapperScriptPath(settings.mmcType);
+    const bool usersOwn = !userScript.isEmpty() && QFileInfo(userScript).isFile();
+    const QString scriptPath = usersOwn ? userScript : mapperScriptPath(settings.mmcType);
+    if (!usersOwn && !QFileInfo::exists(scriptPath)) {
         output.say(QCoreApplication::translate("MainTab", "Not exists script file :"));
         output.say(scriptPath);
         output.separator();
@@ -38,6 +54,12 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     }
     if (filePath.isEmpty()) {
         return false;
+    }
+    if (usersOwn) {
+        output.say(QCoreApplication::translate("MainTab",
+                                               "Using your own mapper script instead of the "
+                                               "shipped one:") +
+                   "\n" + scriptPath);
     }
     worker.scriptPath = scriptPath;
     worker.filePath = filePath;

@@ -30,10 +30,17 @@ struct LaunchOutput {
 // Operation codes of the worker.
 enum Operation { kDumpRom = 0, kFlashRom = 1, kReadSave = 2, kWriteSave = 3 };
 
-// <application directory>/mapper/<mapper>.nut
+// <application directory>/mapper/<mapper>.nut: the shipped script, the one the
+// message about a missing script names.
 QString mapperScriptPath(int mmcType);
 
-// Checks that the mapper script exists, writes the settings, script and file
+// <data home>/fcdumper/mapper/<mapper>.nut, where a user keeps scripts of their
+// own that an installed program cannot hold: data home is $XDG_DATA_HOME when it
+// is an absolute path, else $HOME/.local/share. Empty without either.
+QString userMapperScriptPath(int mmcType);
+
+// Chooses the mapper script: the user's own when that file exists (and says
+// so), else the shipped one, which must exist. Then writes the settings, script and file
 // path into the worker, finds and initializes the dumper unless an earlier
 // initDevice in this process did, and hands the worker the tail CRC. True when
 // the worker may be started (after setting its `operation`). An empty filePath

@@ -10,8 +10,9 @@ packages=(
   libfuse3-dev fuse3
   libgtest-dev googletest
   g++-mingw-w64-x86-64
-  xvfb xauth fonts-noto-cjk imagemagick
+  xvfb xauth fonts-noto-cjk imagemagick x11-utils
   clang-format
+  dpkg-dev desktop-file-utils appstream librsvg2-bin man-db
   clang libclang-rt-14-dev
 )
 

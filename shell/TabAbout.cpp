@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "ProgramVersion.h"
+
 // Set by the build (FC_WEBSITE_URL, FC_SUPPORT_EMAIL in CMake).
 #ifndef FC_WEBSITE_URL
 #define FC_WEBSITE_URL "https://fcdumper.example.org/"
@@ -30,8 +32,9 @@ TabAbout::TabAbout(QWidget* parent) : QWidget(parent) {
 
     auto* creditsLabel = new QLabel(credits, group);
     auto* nameLabel = new QLabel(tr("FC Cartridge Dumper"), group);
-    auto* noticeLabel = new QLabel(tr("Orvek Driver Series for FC/NES 3.0\n"
-                                      "Free software, provided as is, without any warranty."),
+    auto* noticeLabel = new QLabel(tr("Orvek Driver Series for FC/NES %1\n"
+                                      "Free software, provided as is, without any warranty.")
+                                       .arg(QStringLiteral(FC_VERSION)),
                                    group);
     auto* websiteLabel = new QLabel(
         tr("Web site: ") + QStringLiteral("<a href=\"%1\">%1</a>").arg(website.toHtmlEscaped()),

@@ -190,6 +190,10 @@
         <translation>脚本文件不存在：</translation>
     </message>
     <message>
+        <source>Using your own mapper script instead of the shipped one:</source>
+        <translation>使用您自己的 mapper 脚本，而非随附的脚本：</translation>
+    </message>
+    <message>
         <source>Can not open FC Dumper.</source>
         <translation>无法打开 FC 读卡器。</translation>
     </message>
@@ -465,9 +469,9 @@
         <translation>FC 卡带读卡器</translation>
     </message>
     <message>
-        <source>Orvek Driver Series for FC/NES 3.0
+        <source>Orvek Driver Series for FC/NES %1
 Free software, provided as is, without any warranty.</source>
-        <translation>Orvek Driver Series for FC/NES 3.0
+        <translation>Orvek Driver Series for FC/NES %1
 自由软件，按原样提供，不附带任何担保。</translation>
     </message>
     <message>

@@ -190,6 +190,10 @@
         <translation>Not exists script file :</translation>
     </message>
     <message>
+        <source>Using your own mapper script instead of the shipped one:</source>
+        <translation>Using your own mapper script instead of the shipped one:</translation>
+    </message>
+    <message>
         <source>Can not open FC Dumper.</source>
         <translation>Can not open FC Dumper.</translation>
     </message>
@@ -465,9 +469,9 @@
         <translation>FC Cartridge Dumper</translation>
     </message>
     <message>
-        <source>Orvek Driver Series for FC/NES 3.0
+        <source>Orvek Driver Series for FC/NES %1
 Free software, provided as is, without any warranty.</source>
-        <translation>Orvek Driver Series for FC/NES 3.0
+        <translation>Orvek Driver Series for FC/NES %1
 Free software, provided as is, without any warranty.</translation>
     </message>
     <message>

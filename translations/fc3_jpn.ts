@@ -190,6 +190,10 @@
         <translation>スクリプトファイルがありません:</translation>
     </message>
     <message>
+        <source>Using your own mapper script instead of the shipped one:</source>
+        <translation>同梱のものの代わりに、ユーザー自身のマッパースクリプトを使用します:</translation>
+    </message>
+    <message>
         <source>Can not open FC Dumper.</source>
         <translation>FCダンパーを開けません。</translation>
     </message>
@@ -465,9 +469,9 @@
         <translation>FC カートリッジダンパー</translation>
     </message>
     <message>
-        <source>Orvek Driver Series for FC/NES 3.0
+        <source>Orvek Driver Series for FC/NES %1
 Free software, provided as is, without any warranty.</source>
-        <translation>Orvek Driver Series for FC/NES 3.0
+        <translation>Orvek Driver Series for FC/NES %1
 フリーソフトウェアです。現状のまま提供され、いかなる保証もありません。</translation>
     </message>
     <message>

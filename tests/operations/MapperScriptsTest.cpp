@@ -145,18 +145,95 @@ std::vector<DumpCase> everySupportedSize() {
             cases.push_back({w.mapper, w.prgWithChr, chr, w.submapper});
         }
     }
+
+    // Bandai, Sunsoft and Taito boards: the smallest and largest sizes, and
+    // every wiring a mapper number covers (the submapper tells the emulated
+    // board which one it is; the script must not need to know).
+    const DumpCase bandaiSunsoftTaito[] = {
+        {16, 128 * KiB, 128 * KiB, 0},  // FCG-1/2 or LZ93D50: answers at both places
+        {16, 256 * KiB, 256 * KiB, 0},
+        {16, 128 * KiB, 128 * KiB, 4},  // FCG-1/2: registers at $6000-$7FFF only
+        {16, 256 * KiB, 256 * KiB, 4},
+        {16, 128 * KiB, 128 * KiB, 5},  // LZ93D50: registers at $8000-$FFFF only
+        {16, 256 * KiB, 256 * KiB, 5},
+        {159, 128 * KiB, 128 * KiB, 0},
+        {159, 256 * KiB, 256 * KiB, 0},
+        {70, 32 * KiB, 8 * KiB, 0},
+        {70, 256 * KiB, 128 * KiB, 0},
+        {152, 32 * KiB, 8 * KiB, 0},
+        {152, 128 * KiB, 128 * KiB, 0},
+        {68, 32 * KiB, 8 * KiB, 0},
+        {68, 256 * KiB, 256 * KiB, 0},
+        {68, 128 * KiB, 128 * KiB, 1},  // option ROM slot: $F000 bit 3 picks the internal ROM
+        {69, 16 * KiB, 8 * KiB, 0},     // less than one 32 KiB window
+        {69, 512 * KiB, 256 * KiB, 0},
+        {69, 128 * KiB, 0, 0},  // CHR RAM
+        {184, 16 * KiB, 8 * KiB, 0},
+        {184, 32 * KiB, 16 * KiB, 0},
+        {184, 32 * KiB, 32 * KiB, 0},  // the $1000 window cannot reach banks 1-3
+        {33, 32 * KiB, 8 * KiB, 0},
+        {33, 512 * KiB, 256 * KiB, 0},
+        {48, 32 * KiB, 8 * KiB, 0},
+        {48, 512 * KiB, 256 * KiB, 0},
+        {80, 16 * KiB, 8 * KiB, 0},  // less than one 24 KiB window
+        {80, 128 * KiB, 128 * KiB, 0},
+        {80, 256 * KiB, 256 * KiB, 0},
+    };
+    cases.insert(cases.end(), std::begin(bandaiSunsoftTaito), std::end(bandaiSunsoftTaito));
     return cases;
 }
 
+std::string dumpCaseName(const ::testing::TestParamInfo<DumpCase>& info) {
+    const DumpCase& c = info.param;
+    return "Mapper" + std::to_string(c.mapper) +
+           (c.submapper ? "Sub" + std::to_string(c.submapper) : std::string()) + "Prg" +
+           std::to_string(c.prg / KiB) + "KChr" + std::to_string(c.chr / KiB) + "K";
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, DumpEveryScript, ::testing::ValuesIn(everySupportedSize()),
-                         [](const ::testing::TestParamInfo<DumpCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) +
-                                    (info.param.submapper
-                                         ? "Sub" + std::to_string(info.param.submapper)
-                                         : std::string()) +
-                                    "Prg" + std::to_string(info.param.prg / KiB) + "KChr" +
-                                    std::to_string(info.param.chr / KiB) + "K";
-                         });
+                         dumpCaseName);
+
+// Konami, Irem and Jaleco boards: the smallest and largest sizes of each, on
+// every wiring a mapper number covers (submapper 0: a header that names none),
+// and PRG sizes that leave the 24 KiB windows of VRC1 and SS 88006 a remainder.
+std::vector<DumpCase> konamiIremJalecoCases() {
+    struct Range {
+        int mapper;
+        std::vector<int> submappers;
+        uint32_t prgMin, chrMin, prgMax, chrMax;
+    };
+    const Range ranges[] = {
+        {18, {0}, 32 * KiB, 8 * KiB, 512 * KiB, 256 * KiB},
+        {21, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
+        {22, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},
+        {23, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
+        {23, {3}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},  // VRC2b
+        {24, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
+        {25, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
+        {25, {3}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},  // VRC2c
+        {26, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
+        {32, {0, 1}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
+        {65, {0}, 32 * KiB, 8 * KiB, 512 * KiB, 256 * KiB},
+        {75, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+        {86, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 64 * KiB},
+        {87, {0}, 16 * KiB, 8 * KiB, 32 * KiB, 32 * KiB},
+        {140, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
+    };
+    std::vector<DumpCase> cases;
+    for (const Range& r : ranges) {
+        for (int sub : r.submappers) {
+            cases.push_back({r.mapper, r.prgMin, r.chrMin, sub});
+            cases.push_back({r.mapper, r.prgMax, r.chrMax, sub});
+        }
+    }
+    cases.push_back({75, 64 * KiB, 16 * KiB, 0});   // 7 switchable banks: 3 + 3 + 1
+    cases.push_back({18, 48 * KiB, 16 * KiB, 0});   // 5: 3 + 2
+    cases.push_back({18, 256 * KiB, 64 * KiB, 0});  // 31: ten windows + 1
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, DumpEveryScript,
+                         ::testing::ValuesIn(konamiIremJalecoCases()), dumpCaseName);
 
 TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
     emu::CartridgeSpec spec;
@@ -199,20 +276,99 @@ TEST(MapperScripts, DiodeCnromWhoseChrReadsLikeNoChrStillDumps) {
     EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), image.begin() + 16));
 }
 
+// Boards whose latch powers up undefined: whatever bank the board shows at
+// $E000 before a dump (what Info identifies it by), it shows again after.
+struct FoundCase {
+    int mapper;
+    uint32_t prg;
+    uint32_t chr;
+    uint8_t latch;  // written at $6000 before the dump
+};
+
+class LeftAsFound : public ::testing::TestWithParam<FoundCase> {};
+
+std::vector<uint8_t> tailOf(emu::Board& board) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t address = 0xE000; address < 0x10000; ++address) {
+        bytes.push_back(board.cpuRead(static_cast<uint16_t>(address)));
+    }
+    return bytes;
+}
+
+TEST_P(LeftAsFound, DumpReturnsTheBankFoundAtE000) {
+    const FoundCase c = GetParam();
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    emu::Board& board = *bench.dumper().board();
+    board.cpuWrite(0x6000, c.latch);
+    const std::vector<uint8_t> found = tailOf(board);
+
+    RunRecord run;
+    const DumpCase dumpCase{c.mapper, c.prg, c.chr, 0};
+    const std::vector<uint8_t> file = dump(bench, dumpCase, kMirrorVertical, 0, &run);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    ASSERT_EQ(file.size(), bench.image().size());
+    EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), bench.image().begin() + 16));
+    EXPECT_EQ(tailOf(board), found);
+}
+
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, LeftAsFound,
+                         ::testing::Values(FoundCase{86, 128 * KiB, 64 * KiB, 0x20},
+                                           FoundCase{86, 128 * KiB, 64 * KiB, 0x35},
+                                           FoundCase{140, 128 * KiB, 128 * KiB, 0x3F},
+                                           FoundCase{140, 128 * KiB, 128 * KiB, 0x10},
+                                           FoundCase{140, 64 * KiB, 32 * KiB, 0x30}),
+                         [](const ::testing::TestParamInfo<FoundCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
+                                    std::to_string(info.param.prg / KiB) + "KLatch" +
+                                    std::to_string(info.param.latch);
+                         });
+
+// When $E000 no longer shows what it showed before the dump, the bank cannot
+// be put back and the reads are not to be trusted: the dump fails and says so.
+TEST(MapperScripts, LatchBoardWhoseTailChangesFailsTheDump) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 140;
+    spec.prgSize = 128 * KiB;
+    spec.chrSize = 32 * KiB;
+    emu::EmulatorOptions options;
+    options.unstableCartridge = true;
+    CartridgeBench bench(spec, false, options);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    RunRecord run;
+    dump(bench, DumpCase{140, 128 * KiB, 32 * KiB, 0}, kMirrorVertical, 0, &run);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains("no PRG bank shows what $E000 showed before the dump"))
+        << run.text().toStdString();
+}
+
 struct SaveCase {
     int mapper;
     uint32_t prg;
     uint32_t chr;
     uint32_t ram;
+    int submapper = 0;
 };
 
 class SaveRamRoundTrip : public ::testing::TestWithParam<SaveCase> {};
+
+std::string saveCaseName(const ::testing::TestParamInfo<SaveCase>& info) {
+    const SaveCase& c = info.param;
+    return "Mapper" + std::to_string(c.mapper) +
+           (c.submapper ? "Sub" + std::to_string(c.submapper) : std::string()) + "Ram" +
+           std::to_string(c.ram / KiB) + "K";
+}
 
 // Read the save RAM, write a changed save back, read it again.
 TEST_P(SaveRamRoundTrip, ReadWriteRead) {
     const SaveCase c = GetParam();
     emu::CartridgeSpec spec;
     spec.mapper = c.mapper;
+    spec.submapper = c.submapper;
     spec.prgSize = c.prg;
     spec.chrSize = c.chr;
     spec.battery = true;
@@ -264,10 +420,28 @@ INSTANTIATE_TEST_SUITE_P(ShippedScripts, SaveRamRoundTrip,
                                            SaveCase{19, 256 * KiB, 256 * KiB, 8 * KiB},
                                            SaveCase{118, 256 * KiB, 128 * KiB, 8 * KiB},
                                            SaveCase{210, 256 * KiB, 256 * KiB, 8 * KiB}),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) + "Ram" +
-                                    std::to_string(info.param.ram / KiB) + "K";
-                         });
+                         saveCaseName);
+
+// Konami and Jaleco boards with battery RAM, on each wiring that has it.
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, SaveRamRoundTrip,
+                         ::testing::Values(SaveCase{18, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{21, 256 * KiB, 256 * KiB, 8 * KiB, 2},
+                                           SaveCase{21, 256 * KiB, 128 * KiB, 8 * KiB, 1},
+                                           SaveCase{23, 128 * KiB, 128 * KiB, 8 * KiB, 2},
+                                           SaveCase{23, 128 * KiB, 128 * KiB, 8 * KiB, 0},
+                                           SaveCase{25, 256 * KiB, 256 * KiB, 8 * KiB, 3},
+                                           SaveCase{25, 128 * KiB, 128 * KiB, 8 * KiB, 1},
+                                           SaveCase{25, 256 * KiB, 256 * KiB, 8 * KiB, 2},
+                                           SaveCase{24, 256 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{26, 256 * KiB, 256 * KiB, 8 * KiB}),
+                         saveCaseName);
+
+// Bandai, Sunsoft and Taito boards with save RAM at $6000-$7FFF.
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveRamRoundTrip,
+                         ::testing::Values(SaveCase{68, 128 * KiB, 128 * KiB, 8 * KiB},
+                                           SaveCase{69, 128 * KiB, 256 * KiB, 8 * KiB},
+                                           SaveCase{69, 128 * KiB, 0, 32 * KiB}),
+                         saveCaseName);
 
 // What Info reads at $E000 (the tail CRC) must not change through a dump or
 // a save-RAM transfer, or the cartridge stops being identified until it is
@@ -341,6 +515,128 @@ INSTANTIATE_TEST_SUITE_P(ShippedScripts, LeavesTheBoardAsFound,
                              return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
                                     std::to_string(info.param.submapper);
                          });
+
+// Konami, Irem and Jaleco boards, each wiring at its largest size.
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, LeavesTheBoardAsFound,
+                         ::testing::Values(AsFoundCase{18, 0, 512 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{21, 1, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{21, 2, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{22, 0, 256 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{23, 1, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{23, 2, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{23, 3, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{24, 0, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{25, 1, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{25, 2, 256 * KiB, 512 * KiB, 8 * KiB},
+                                           AsFoundCase{25, 3, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{26, 0, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{32, 1, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{65, 0, 512 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{75, 0, 128 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{86, 0, 128 * KiB, 64 * KiB, 0},
+                                           AsFoundCase{87, 0, 32 * KiB, 32 * KiB, 0},
+                                           AsFoundCase{140, 0, 128 * KiB, 128 * KiB, 0}),
+                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
+                                    std::to_string(info.param.submapper);
+                         });
+
+// Bandai, Sunsoft and Taito boards, one each at its largest size (the EEPROM
+// boards 16 and 159 have no save RAM to transfer).
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, LeavesTheBoardAsFound,
+                         ::testing::Values(AsFoundCase{16, 0, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{159, 0, 256 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{70, 0, 256 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{152, 0, 128 * KiB, 128 * KiB, 0},
+                                           AsFoundCase{68, 0, 256 * KiB, 256 * KiB, 8 * KiB},
+                                           AsFoundCase{69, 0, 512 * KiB, 256 * KiB, 32 * KiB},
+                                           AsFoundCase{184, 0, 32 * KiB, 32 * KiB, 0},
+                                           AsFoundCase{33, 0, 512 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{48, 0, 512 * KiB, 256 * KiB, 0},
+                                           AsFoundCase{80, 0, 256 * KiB, 256 * KiB, 8 * KiB}),
+                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper);
+                         });
+
+// Boards whose saves live in a serial EEPROM: Read RAM and Write RAM stop with
+// the script's reason, write no file and leave the cartridge alone.
+TEST(MapperScripts, SaveRamOnEepromBoardsFailsWithTheReason) {
+    for (int mapper : {16, 159}) {
+        emu::CartridgeSpec spec;
+        spec.mapper = mapper;
+        spec.prgSize = 128 * KiB;
+        spec.chrSize = 128 * KiB;
+        spec.battery = true;
+        spec.saveRamSize = mapper == 16 ? 256 : 128;
+        CartridgeBench bench(spec);
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        const QString script = optest::shippedScript(mapper);
+
+        FamicomThread worker;
+        optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, 8 * KiB);
+        RunRecord run = optest::runWorker(worker);
+        EXPECT_FALSE(run.succeeded()) << mapper;
+        EXPECT_TRUE(run.logContains("serial EEPROM")) << run.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(bench.path("read.sav"))) << mapper;
+
+        optest::writeFile(bench.path("write.sav"), std::vector<uint8_t>(8 * KiB, 0x55));
+        optest::setUpWorker(worker, 3, script, bench.path("write.sav"), 0, 0, 8 * KiB);
+        run = optest::runWorker(worker);
+        EXPECT_FALSE(run.succeeded()) << mapper;
+        EXPECT_TRUE(run.logContains("serial EEPROM")) << run.text().toStdString();
+    }
+}
+
+// The X1-005 keeps 128 bytes inside the chip; a save file of the smallest
+// RAM SIZE holds them first. What follows them is filler both ways: a file
+// whose filler differs from what was read must not reach the RAM, and the
+// RAM ends disabled.
+TEST(MapperScripts, TaitoX1005SaveIsTheChipsRamFirst) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 80;
+    spec.prgSize = 128 * KiB;
+    spec.chrSize = 128 * KiB;
+    spec.battery = true;
+    spec.saveRamSize = 128;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    emu::Board& board = *bench.dumper().board();
+    std::vector<uint8_t>* ram = board.saveRam();
+    ASSERT_NE(ram, nullptr);
+    ASSERT_EQ(ram->size(), 128u);
+    for (size_t i = 0; i < ram->size(); ++i) {
+        (*ram)[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    const std::vector<uint8_t> original = *ram;
+    const QString script = optest::shippedScript(80);
+
+    FamicomThread worker;
+    optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, 8 * KiB);
+    RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    const std::vector<uint8_t> read = optest::readFile(bench.path("read.sav"));
+    ASSERT_EQ(read.size(), 8 * KiB);
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), read.begin()));
+    EXPECT_EQ(board.cpuRead(0x7F00), 0xFF) << "RAM left enabled";
+
+    std::vector<uint8_t> changed(8 * KiB, 0xEE);  // the filler must be lost
+    for (size_t i = 0; i < 128; ++i) {
+        changed[i] = static_cast<uint8_t>(original[i] ^ 0x5A);
+    }
+    optest::writeFile(bench.path("write.sav"), changed);
+    optest::setUpWorker(worker, 3, script, bench.path("write.sav"), 0, 0, 8 * KiB);
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(*ram, std::vector<uint8_t>(changed.begin(), changed.begin() + 128));
+    EXPECT_EQ(board.cpuRead(0x7F00), 0xFF) << "RAM left enabled";
+
+    optest::setUpWorker(worker, 2, script, bench.path("again.sav"), 0, 0, 8 * KiB);
+    run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    const std::vector<uint8_t> again = optest::readFile(bench.path("again.sav"));
+    ASSERT_EQ(again.size(), 8 * KiB);
+    EXPECT_TRUE(std::equal(changed.begin(), changed.begin() + 128, again.begin()));
+}
 
 struct FlashCase {
     int mapper;

@@ -2,9 +2,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
@@ -35,6 +39,29 @@ emu::CartridgeSpec nrom() {
     return spec;
 }
 
+// Sets, or with nullptr unsets, an environment variable for one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) {
+            saved_ = qgetenv(name);
+        }
+        set(value ? std::optional<QByteArray>(value) : std::nullopt);
+    }
+    ~ScopedEnvironment() { set(saved_); }
+
+private:
+    void set(const std::optional<QByteArray>& value) {
+        if (value) {
+            qputenv(name_, *value);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<QByteArray> saved_;
+};
+
 int countTransactions(CartridgeBench& bench, const std::string& file) {
     int n = 0;
     for (const emu::Transaction& t : bench.dumper().transactions()) {
@@ -46,6 +73,86 @@ int countTransactions(CartridgeBench& bench, const std::string& file) {
 TEST(OperationLaunch, ScriptPathIsTheMapperFolderBesideTheProgram) {
     EXPECT_EQ(mapperScriptPath(4), QCoreApplication::applicationDirPath() + "/mapper/4.nut");
     EXPECT_EQ(mapperScriptPath(206), QCoreApplication::applicationDirPath() + "/mapper/206.nut");
+}
+
+TEST(OperationLaunch, UserScriptFolderFollowsTheXdgDataHomeRules) {
+    const struct {
+        const char* dataHome;  // nullptr: unset
+        const char* home;
+        const char* path;
+    } cases[] = {
+        {"/srv/data", "/home/ann", "/srv/data/fcdumper/mapper/4.nut"},
+        {"/srv/data/", "/home/ann", "/srv/data/fcdumper/mapper/4.nut"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/fcdumper/mapper/4.nut"},
+        {"", "/home/ann", "/home/ann/.local/share/fcdumper/mapper/4.nut"},
+        // A relative XDG path is ignored as if unset.
+        {"data", "/home/ann", "/home/ann/.local/share/fcdumper/mapper/4.nut"},
+        {nullptr, nullptr, ""},
+        {"data", "ann", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dataHome ? c.dataHome : "(unset)") + " " +
+                     (c.home ? c.home : "(unset)"));
+        ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
+        ScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(userMapperScriptPath(4), c.path);
+    }
+}
+
+TEST(OperationLaunch, UsersOwnScriptTakesThePlaceOfTheShippedOne) {
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    QTemporaryDir data;
+    ScopedEnvironment dataHome("XDG_DATA_HOME", data.path().toLocal8Bit().constData());
+    const QString folder = data.path() + "/fcdumper/mapper";
+    ASSERT_TRUE(QDir().mkpath(folder + "/4.nut"));  // a folder is no script
+    const QString ownNrom = folder + "/0.nut";
+    QFile shipped(optest::shippedScript(0));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    optest::writeText(
+        ownNrom, shipped.readAll().toStdString() + "print(\"the user's own NROM script\\n\");\n");
+    optest::writeText(folder + "/250.nut", "function cpu_dump(d, size, crc) {}\n");
+
+    FamicomThread worker;
+    CartridgeSettings settings;
+    Console shippedOnly;
+    settings.mmcType = 4;
+    ASSERT_TRUE(prepareWorker(worker, settings, bench.path("a.nes"), shippedOnly.output()));
+    EXPECT_EQ(worker.scriptPath, mapperScriptPath(4));
+    EXPECT_TRUE(shippedOnly.lines.isEmpty());
+
+    // No shipped script for 250: the user's own is enough.
+    Console noShipped;
+    settings.mmcType = 250;
+    ASSERT_TRUE(prepareWorker(worker, settings, bench.path("a.nes"), noShipped.output()));
+    EXPECT_EQ(worker.scriptPath, folder + "/250.nut");
+
+    // Neither: the message names the shipped path, where scripts are installed.
+    Console neither;
+    settings.mmcType = 251;
+    EXPECT_FALSE(prepareWorker(worker, settings, bench.path("a.nes"), neither.output()));
+    EXPECT_EQ(neither.lines,
+              QStringList({"Not exists script file :", mapperScriptPath(251), "<separator>"}));
+
+    // The user's NROM script is announced, and it is what runs.
+    Console own;
+    settings.mmcType = 0;
+    settings.prgSize = 32768;
+    settings.chrSize = 8192;
+    ASSERT_TRUE(prepareWorker(worker, settings, bench.path("own.nes"), own.output()));
+    EXPECT_EQ(own.lines, QStringList({"Using your own mapper script instead of the shipped one:\n" +
+                                      ownNrom}));
+    EXPECT_EQ(worker.scriptPath, ownNrom);
+    worker.operation = kDumpRom;
+    const optest::RunRecord run = optest::runWorker(worker);
+    EXPECT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_TRUE(run.logContains("the user's own NROM script")) << run.text().toStdString();
+    std::vector<uint8_t> expected = bench.prg();
+    const std::vector<uint8_t> chr = bench.chr();
+    expected.insert(expected.end(), chr.begin(), chr.end());
+    const std::vector<uint8_t> dumped = optest::readFile(bench.path("own.nes"));
+    ASSERT_EQ(dumped.size(), 16 + expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dumped.begin() + 16));
 }
 
 TEST(OperationLaunch, MissingScriptIsReportedBeforeTheFileNameIsLookedAt) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramVersion.h"
 #include "firmware/FirmwareUpdateTab.h"
 #include "shell/BuildDate.h"
 #include "shell/MainTab.h"
@@ -34,6 +35,8 @@ TEST(TabAbout, OneGroupWithSixLabelsInOrder) {
     EXPECT_TRUE(texts[0].contains(QStringLiteral("* Qt ") + qVersion())) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "FC Cartridge Dumper");
     EXPECT_EQ(texts[2].count('\n'), 1);
+    EXPECT_TRUE(texts[2].startsWith("Orvek Driver Series for FC/NES " FC_VERSION "\n"))
+        << texts[2].toStdString();
     EXPECT_TRUE(texts[3].startsWith("Web site: <a href=\""));
     EXPECT_TRUE(texts[4].startsWith("Email: <a href=\"mailto:"));
     EXPECT_EQ(texts[5],
@@ -61,6 +64,9 @@ TEST(BuildDate, SingleDigitDaysLoseTheirPadding) {
 TEST(TabDialog, TitleAndTabsInOrder) {
     TabDialog window;
     EXPECT_EQ(window.windowTitle(), "RA Zavizo 3.0 build - " + buildDate());
+    // The title's version is fixed text (translated as a whole): a new project
+    // version has to change it and its translations too.
+    EXPECT_TRUE(window.windowTitle().startsWith("RA Zavizo " FC_VERSION " build - "));
     QTabWidget* tabs = window.tabs();
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), "FC");

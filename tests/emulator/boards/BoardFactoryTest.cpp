@@ -44,6 +44,15 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
     cases.back().config.saveRamSize = 16 * KiB;
     cases.push_back({"save RAM on UNROM 512", config(30, 128 * KiB, 0), "no save RAM"});
     cases.back().config.saveRamSize = 8 * KiB;
+    // Konami, Irem and Jaleco boards
+    cases.push_back({"VRC4 wiring unknown", config(21, 128 * KiB, 128 * KiB), "submapper 3"});
+    cases.back().config.submapper = 3;
+    cases.push_back({"VRC2b with VRC4 CHR", config(23, 128 * KiB, 512 * KiB), "VRC2b addresses"});
+    cases.back().config.submapper = 3;
+    cases.push_back({"VRC2a beyond 128 KiB CHR", config(22, 128 * KiB, 256 * KiB), "CHR of 256"});
+    cases.push_back(
+        {"save RAM on VRC1", config(75, 128 * KiB, 128 * KiB), "VRC1 (mapper 75) has no"});
+    cases.back().config.saveRamSize = 8 * KiB;
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(emu::createBoard(c.config, &error), nullptr) << c.what;
@@ -53,8 +62,9 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
 
 TEST(BoardFactory, SupportedMappers) {
     EXPECT_EQ(emu::supportedMappers(),
-              (std::vector<int>{0,  1,  2,  3,  4,  5,   7,   9,   10,  11,
-                                19, 30, 34, 66, 88, 118, 119, 185, 206, 210}));
+              (std::vector<int>{0,  1,  2,  3,  4,   5,   7,   9,   10,  11,  16,  18,  19, 21, 22,
+                                23, 24, 25, 26, 30,  32,  33,  34,  48,  65,  66,  68,  69, 70, 75,
+                                80, 86, 87, 88, 118, 119, 140, 152, 159, 184, 185, 206, 210}));
 }
 
 TEST(BoardFactory, SaveRamOnLatchBoardsIsAlwaysThere) {

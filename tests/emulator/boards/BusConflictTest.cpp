@@ -51,4 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Boards, BusConflict,
                                          ConflictCase{66, 0, 64 * KiB, 32 * KiB, 0x10, true,
                                                       true}));
 
+// Bandai 74161 latches.
+INSTANTIATE_TEST_SUITE_P(
+    Bandai, BusConflict,
+    testing::Values(ConflictCase{70, 0, 128 * KiB, 128 * KiB, 0x21, true, true},
+                    ConflictCase{152, 0, 128 * KiB, 128 * KiB, 0x21, true, true}));
+
 }  // namespace

@@ -131,6 +131,25 @@ TEST(CartridgeGenerator, ForcedTailCrcIsWhatTheBoardShowsAtPowerOn) {
         {118, 512 * KiB, 128 * KiB, 0xA5A5A5A5},
         {119, 128 * KiB, 64 * KiB, 0x5A5A5A5A},
         {210, 512 * KiB, 256 * KiB, 0xF0E1D2C3},
+        // Konami, Irem and Jaleco boards
+        {18, 512 * KiB, 256 * KiB, 0x9BD4FB71},
+        {21, 256 * KiB, 256 * KiB, 0x80000000},
+        {22, 128 * KiB, 128 * KiB, 0x7FFFFFFF},
+        {23, 128 * KiB, 128 * KiB, 0x11111111},
+        {24, 256 * KiB, 128 * KiB, 0x22222222},
+        {25, 256 * KiB, 256 * KiB, 0x33333333},
+        {26, 256 * KiB, 256 * KiB, 0x44444444},
+        {32, 256 * KiB, 128 * KiB, 0x55555555},
+        {65, 256 * KiB, 256 * KiB, 0x66666666},
+        {75, 128 * KiB, 128 * KiB, 0x77777777},
+        {86, 128 * KiB, 64 * KiB, 0x88888888},
+        {87, 16 * KiB, 16 * KiB, 0x99999999},
+        {140, 128 * KiB, 32 * KiB, 0xAAAAAAAA},
+        // Bandai, Sunsoft and Taito boards
+        {16, 256 * KiB, 256 * KiB, 0x2607D1A8},
+        {69, 512 * KiB, 256 * KiB, 0x80000000},
+        {184, 16 * KiB, 16 * KiB, 0x0BADF00D},
+        {80, 128 * KiB, 128 * KiB, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mapper " + std::to_string(c.mapper) + ", PRG " + std::to_string(c.prg / KiB) +

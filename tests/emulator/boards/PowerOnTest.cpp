@@ -59,6 +59,35 @@ INSTANTIATE_TEST_SUITE_P(
         PowerOnCase{88, 128 * KiB, 128 * KiB, 120 * KiB},
         PowerOnCase{118, 512 * KiB, 128 * KiB, 504 * KiB},
         PowerOnCase{119, 128 * KiB, 64 * KiB, 120 * KiB}, PowerOnCase{34, 512 * KiB, 0, 24 * KiB},
-        PowerOnCase{34, 64 * KiB, 32 * KiB, 24 * KiB}));
+        PowerOnCase{34, 64 * KiB, 32 * KiB, 24 * KiB},
+        // Konami, Irem and Jaleco boards: $E000 fixed to the last bank, or PRG
+        // not banked; the JF-13 and JF-11/JF-14 latches start at bank 0.
+        PowerOnCase{18, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{21, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{22, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{23, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{24, 256 * KiB, 128 * KiB, 248 * KiB},
+        PowerOnCase{25, 256 * KiB, 256 * KiB, 248 * KiB},
+        PowerOnCase{26, 256 * KiB, 256 * KiB, 248 * KiB},
+        PowerOnCase{32, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{65, 256 * KiB, 256 * KiB, 248 * KiB},
+        PowerOnCase{75, 128 * KiB, 128 * KiB, 120 * KiB},
+        PowerOnCase{86, 128 * KiB, 64 * KiB, 24 * KiB},
+        PowerOnCase{87, 32 * KiB, 32 * KiB, 24 * KiB}, PowerOnCase{87, 16 * KiB, 16 * KiB, 8 * KiB},
+        PowerOnCase{140, 128 * KiB, 128 * KiB, 24 * KiB}));
+
+// Bandai, Sunsoft and Taito boards: the last bank is fixed (Sunsoft-1 does not
+// bank its PRG).
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, PowerOn,
+                         testing::Values(PowerOnCase{16, 256 * KiB, 256 * KiB, 248 * KiB},
+                                         PowerOnCase{159, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{70, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{152, 128 * KiB, 128 * KiB, 120 * KiB},
+                                         PowerOnCase{68, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{69, 512 * KiB, 256 * KiB, 504 * KiB},
+                                         PowerOnCase{184, 16 * KiB, 16 * KiB, 8 * KiB},
+                                         PowerOnCase{33, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{48, 256 * KiB, 128 * KiB, 248 * KiB},
+                                         PowerOnCase{80, 128 * KiB, 128 * KiB, 120 * KiB}));
 
 }  // namespace

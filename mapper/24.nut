@@ -1,0 +1,62 @@
+// VRC6a (mapper 24, Konami VRC6): the chip's register-select inputs A0/A1
+// come from CPU A0/A1, so registers r0-r3 of a page are at $x000-$x003.
+//
+// Registers (chip r0-r3 of a page): $8000 the 16 KiB PRG bank at $8000
+// (4 bits); $C000 the 8 KiB PRG bank at $C000 (5 bits); $E000-$FFFF the last
+// 8 KiB bank. $B003: PPU banking style, bit 7 enables the save RAM; mode 0
+// (bits 1-0 clear) gives eight 1 KiB CHR banks, $D000 r0-r3 banks 0-3 and
+// $E000 r0-r3 banks 4-7 (8 bits, up to 256 KiB). 8 KiB battery RAM at
+// $6000-$7FFF on some boards. No bus conflicts.
+//
+// Dump: 16 KiB of PRG per read; 8 KiB of CHR per read (mode 0, eight banks in
+// one batch). $E000 always shows the last bank, so the bank Info reads is the
+// same after every entry function.
+
+const BOARD = "VRC6a";
+const PRG_WINDOW = 0x4000;
+const CHR_WINDOW = 0x2000;
+const MAX_PRG = 0x40000;
+const MAX_CHR = 0x40000;
+const MAX_RAM = 0x2000;
+
+// Chip registers r0-r3 of a page on this board.
+REG <- [0x0, 0x1, 0x2, 0x3];
+
+// $B003: banking mode 0; bit 5 set as the games set it; bit 7 the save RAM.
+const STYLE = 0x20;
+const RAM_ENABLE = 0x80;
+
+function check_size(what, size, unit, max) {
+    if (size < unit || size % unit != 0 || size > max)
+        throw BOARD + " " + what + " must be a multiple of " + unit + " bytes up to " + max + ", not " + size;
+}
+
+function cpu_dump(d, prg_size, crc) {
+    check_size("PRG", prg_size, PRG_WINDOW, MAX_PRG);
+    for (local bank = 0; bank < prg_size / PRG_WINDOW; bank++) {
+        cpu_write(d, 0x8000, bank);
+        cpu_read(d, 0x8000, PRG_WINDOW);
+    }
+}
+
+function ppu_dump(d, chr_size, crc) {
+    check_size("CHR", chr_size, CHR_WINDOW, MAX_CHR);
+    cpu_write(d, 0xB000 | REG[3], STYLE);
+    for (local bank = 0; bank < chr_size / 0x400; bank += 8) {
+        cpu_write(d, 0xD000 | REG[0], bank & 0xFF, 0xD000 | REG[1], (bank + 1) & 0xFF,
+                     0xD000 | REG[2], (bank + 2) & 0xFF, 0xD000 | REG[3], (bank + 3) & 0xFF,
+                     0xE000 | REG[0], (bank + 4) & 0xFF, 0xE000 | REG[1], (bank + 5) & 0xFF,
+                     0xE000 | REG[2], (bank + 6) & 0xFF, 0xE000 | REG[3], (bank + 7) & 0xFF);
+        ppu_read(d, 0x0000, CHR_WINDOW);
+    }
+}
+
+// Reads or writes the save RAM, as the operation binds ram_read_write, and
+// disables it again afterwards.
+function ram_dump(d, ram_size, unused) {
+    if (ram_size < 1 || ram_size > MAX_RAM)
+        throw BOARD + " boards have at most 8 KiB of save RAM, not " + ram_size + " bytes";
+    cpu_write(d, 0xB000 | REG[3], STYLE | RAM_ENABLE);
+    ram_read_write(d, 0x6000, ram_size);
+    cpu_write(d, 0xB000 | REG[3], STYLE);
+}

@@ -1,0 +1,47 @@
+// Irem H3001 (mapper 65): $8000 selects the 8 KiB PRG bank at $8000, $A000
+// the one at $A000; $C000-$DFFF holds the second-last and $E000-$FFFF the
+// last bank while $9000 bit 7 (PRG layout) is clear. $B000-$B007 select the
+// eight 1 KiB CHR banks (up to 256 KiB). $9001 is the mirroring, $9003-$9006
+// the IRQ. The chip powers up with $8000 = 0 and $A000 = 1, and games rely on
+// it, so the PRG dump puts them back. No save RAM, no bus conflicts.
+//
+// Dump: 16 KiB of PRG per read (both registers in one batch; the last 16 KiB
+// read where it is fixed), 8 KiB of CHR per read (eight registers in one
+// batch). $E000 always shows the last bank.
+
+const BOARD = "Irem H3001";
+const PRG_WINDOW = 0x4000;
+const CHR_WINDOW = 0x2000;
+const MAX_PRG = 0x80000;
+const MAX_CHR = 0x40000;
+
+function check_size(what, size, unit, max) {
+    if (size < unit || size % unit != 0 || size > max)
+        throw BOARD + " " + what + " must be a multiple of " + unit + " bytes up to " + max + ", not " + size;
+}
+
+function cpu_dump(d, prg_size, crc) {
+    check_size("PRG", prg_size, PRG_WINDOW, MAX_PRG);
+    cpu_write(d, 0x9000, 0);
+    local banks = prg_size / 0x2000;
+    for (local bank = 0; bank < banks - 2; bank += 2) {
+        cpu_write(d, 0x8000, bank, 0xA000, bank + 1);
+        cpu_read(d, 0x8000, PRG_WINDOW);
+    }
+    cpu_read(d, 0xC000, PRG_WINDOW);
+    cpu_write(d, 0x8000, 0, 0xA000, 1);
+}
+
+function ppu_dump(d, chr_size, crc) {
+    check_size("CHR", chr_size, CHR_WINDOW, MAX_CHR);
+    for (local bank = 0; bank < chr_size / 0x400; bank += 8) {
+        cpu_write(d, 0xB000, bank & 0xFF, 0xB001, (bank + 1) & 0xFF, 0xB002, (bank + 2) & 0xFF,
+                     0xB003, (bank + 3) & 0xFF, 0xB004, (bank + 4) & 0xFF, 0xB005, (bank + 5) & 0xFF,
+                     0xB006, (bank + 6) & 0xFF, 0xB007, (bank + 7) & 0xFF);
+        ppu_read(d, 0x0000, CHR_WINDOW);
+    }
+}
+
+function ram_dump(d, ram_size, unused) {
+    throw BOARD + " boards have no save RAM: set the RAM size to NONE";
+}
