@@ -56,7 +56,8 @@ const std::vector<CliCommand>& cliCommands() {
         {"update-firmware", "update-firmware",
          "Runs one firmware update attempt on the dumper, as the Update tab does: reboots\n"
          "it into its bootloader where it can (run the command again afterwards) or\n"
-         "rewrites its firmware bank by bank. A build without a firmware package refuses.\n"
+         "rewrites its firmware bank by bank. A build without a firmware package refuses;\n"
+         "one carrying the emulated dumper's package updates only emulated dumpers.\n"
          "Exit status: 0 when the attempt ended normally, 1 on failure, 2 on a usage error.",
          runUpdateFirmwareCommand},
         {"db-entry", "db-entry FILE.nes [--title TEXT]",

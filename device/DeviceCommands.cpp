@@ -68,7 +68,10 @@ uint32_t flashData(uint8_t opcode, uint32_t address, const uint8_t* data, uint32
         const uint32_t length = std::min<uint32_t>(frame::kMaxFlashChunk, count - start);
         putCartridgeHeader(f, opcode, address + start, length);
         std::memcpy(f + frame::kDataOffset, data + start, length);
-        flashCipher().encipher(f + frame::kDataOffset);
+        // Flash data never goes out in clear: without a working cipher nothing is sent.
+        if (!flashCipher().encipher(f + frame::kDataOffset)) {
+            return 0;
+        }
     }
     return send(buffer);
 }
@@ -204,7 +207,7 @@ uint32_t restartDevice() {
     return send(f);
 }
 
-void keyFlashCipher(const uint8_t linkKey[8]) {
+bool keyFlashCipher(const uint8_t linkKey[8]) {
     std::lock_guard<std::mutex> lock(gCipherMutex);
-    flashCipher().setKey(linkKey);
+    return flashCipher().setKey(linkKey);
 }

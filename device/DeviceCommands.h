@@ -43,4 +43,6 @@ uint32_t writeBank(uint32_t flashAddress, const uint8_t* data, uint32_t count);
 uint32_t restartDevice();
 
 // Keys the process-wide flash cipher with the 8-byte link key.
-void keyFlashCipher(const uint8_t linkKey[8]);
+// False when the cipher cannot be used (libgcrypt could not open or key it):
+// flash data commands then send nothing.
+bool keyFlashCipher(const uint8_t linkKey[8]);

@@ -3,8 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <vector>
 
 #include "device/CommandFrame.h"
@@ -251,57 +249,4 @@ uint32_t sendCommand(uint8_t* frames, uint32_t byteCount) {
         noteProblem(DumperProblem::Refused, gState.driveLetter);
     }
     return status == platform::IoStatus::Ok ? written : 0;
-}
-
-uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length, uint32_t offset) {
-    if (!buffer) {
-        return 0;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        return 0;
-    }
-    uint32_t got = 0;
-    if (std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0) {
-        got = static_cast<uint32_t>(std::fread(buffer, 1, length, f));
-    }
-    std::fclose(f);
-    return got;
-}
-
-uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t length) {
-    namespace fs = std::filesystem;
-    if (!buffer && length != 0) {
-        return 0;
-    }
-    std::random_device random;
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%08x.part", random());
-    // The temporary name stays within the longest name a file system takes
-    // (255 bytes), however long the target's name is.
-    constexpr size_t kNameMax = 255;
-    const size_t slash = path.find_last_of("/\\");
-    const size_t nameLength = path.size() - (slash == std::string::npos ? 0 : slash + 1);
-    const size_t room = kNameMax - std::strlen(suffix);
-    std::string temporary =
-        path.substr(0, path.size() - (nameLength > room ? nameLength - room : 0));
-    temporary += suffix;
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) {
-        return 0;
-    }
-    const size_t written = length ? std::fwrite(buffer, 1, length, f) : 0;
-    const bool flushed = std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (written != length || !flushed || !closed) {
-        fs::remove(temporary, ec);
-        return 0;
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return 0;
-    }
-    return length;
 }

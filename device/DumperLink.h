@@ -84,8 +84,12 @@ uint32_t sendCommand(uint8_t* frames, uint32_t byteCount);
 
 // Plain read of a file on the computer; 0 on failure or a null buffer.
 uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length, uint32_t offset);
-// Creates or replaces a file on the computer. The data goes to a temporary file
-// in the same folder first, which then replaces the target, so a failed or
-// interrupted write never leaves a truncated file. Returns the bytes written,
-// 0 on any failure (the target is then untouched).
+// Creates a file on the computer or replaces its contents; returns the bytes
+// written, 0 on any failure. A symlink is followed: the file it points to gets
+// the data. A regular file is replaced through a temporary file in its folder
+// (flushed, given the old file's permission bits and owner, renamed over it,
+// the folder flushed), so a failed or interrupted write leaves the old
+// contents. What that would harm is written in place instead: a device or
+// FIFO, a file with other hard links, and a file in a folder where no new file
+// can be created.
 uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t length);

@@ -2,6 +2,7 @@
 
 #include <gcrypt.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -48,27 +49,41 @@ FlashCipher::~FlashCipher() {
 }
 
 bool FlashCipher::setKey(const uint8_t key[8]) {
+    keyed_ = false;
     if (!handle_) {
         return false;
     }
     const gcry_error_t error = gcry_cipher_setkey(handle_, key, 8);
-    return error == 0 || gcry_err_code(error) == GPG_ERR_WEAK_KEY;
+    keyed_ = error == 0 || gcry_err_code(error) == GPG_ERR_WEAK_KEY;
+    return keyed_;
 }
 
-void FlashCipher::encipher(uint8_t block[8]) const {
-    if (!handle_) {
-        return;
+bool FlashCipher::encipher(uint8_t block[8]) const {
+    if (!handle_ || !keyed_) {
+        return false;
     }
-    swapHalves(block);
-    gcry_cipher_encrypt(handle_, block, 8, nullptr, 0);
-    swapHalves(block);
+    uint8_t work[8];
+    std::memcpy(work, block, sizeof work);
+    swapHalves(work);
+    if (gcry_cipher_encrypt(handle_, work, 8, nullptr, 0) != 0) {
+        return false;
+    }
+    swapHalves(work);
+    std::memcpy(block, work, sizeof work);
+    return true;
 }
 
-void FlashCipher::decipher(uint8_t block[8]) const {
-    if (!handle_) {
-        return;
+bool FlashCipher::decipher(uint8_t block[8]) const {
+    if (!handle_ || !keyed_) {
+        return false;
     }
-    swapHalves(block);
-    gcry_cipher_decrypt(handle_, block, 8, nullptr, 0);
-    swapHalves(block);
+    uint8_t work[8];
+    std::memcpy(work, block, sizeof work);
+    swapHalves(work);
+    if (gcry_cipher_decrypt(handle_, work, 8, nullptr, 0) != 0) {
+        return false;
+    }
+    swapHalves(work);
+    std::memcpy(block, work, sizeof work);
+    return true;
 }

@@ -15,11 +15,15 @@ public:
     FlashCipher(const FlashCipher&) = delete;
     FlashCipher& operator=(const FlashCipher&) = delete;
 
-    // Expands an 8-byte key. False when the library refuses it.
+    // Expands an 8-byte key. False when the library could not open the cipher
+    // or refuses the key; the cipher then stays unusable until a key is taken.
     bool setKey(const uint8_t key[8]);
-    void encipher(uint8_t block[8]) const;
-    void decipher(uint8_t block[8]) const;
+    // False, with the block untouched, when the cipher is not usable: a caller
+    // must never send the block then, since it would go out in clear.
+    bool encipher(uint8_t block[8]) const;
+    bool decipher(uint8_t block[8]) const;
 
 private:
     gcry_cipher_handle* handle_ = nullptr;
+    bool keyed_ = false;
 };

@@ -18,6 +18,13 @@ constexpr uint32_t kApplicationOffset = frame::kApplicationBase - frame::kFlashB
 constexpr uint32_t kApplicationSize = frame::kApplicationBanks * frame::kBankSize;
 const uint8_t kBootBytes[4] = {'B', 'O', 'O', 'T'};
 
+// State file: magic, format version, flags, link key, the whole program flash.
+const uint8_t kStateMagic[8] = {'F', 'C', 'E', 'M', 'U', 'S', 'T', 0x1A};
+constexpr uint8_t kStateVersion = 1;
+constexpr uint8_t kStateBootloader = 0x01;  // the next power-on starts the bootloader
+constexpr uint8_t kStateLegacy = 0x02;      // the bootloader is the legacy build
+constexpr size_t kStateHeaderSize = 8 + 1 + 1 + 8;
+
 std::string hex(uint32_t v, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%0*X", digits, v);
@@ -44,6 +51,42 @@ DumperFirmware::DumperFirmware(const EmulatorOptions& options)
 
 int DumperFirmware::applicationVersion() const {
     return applicationImageVersion(flash_.data() + kApplicationOffset, kApplicationSize);
+}
+
+bool DumperFirmware::startsInBootloader() const {
+    const bool wanted = bootTargetSet_ ? bootToBootloader_ : bootloaderRunning_;
+    return wanted || applicationVersion() == 0;
+}
+
+std::vector<uint8_t> DumperFirmware::saveState() const {
+    std::vector<uint8_t> state(kStateMagic, kStateMagic + sizeof kStateMagic);
+    state.push_back(kStateVersion);
+    state.push_back(static_cast<uint8_t>((startsInBootloader() ? kStateBootloader : 0) |
+                                         (legacyBootloader_ ? kStateLegacy : 0)));
+    state.insert(state.end(), linkKey_, linkKey_ + sizeof linkKey_);
+    state.insert(state.end(), flash_.begin(), flash_.end());
+    return state;
+}
+
+bool DumperFirmware::restoreState(const std::vector<uint8_t>& state, std::string* error) {
+    if (state.size() != kStateHeaderSize + kFlashSize ||
+        !std::equal(kStateMagic, kStateMagic + sizeof kStateMagic, state.begin())) {
+        *error = "not a state file of the emulated dumper";
+        return false;
+    }
+    if (state[8] != kStateVersion) {
+        *error = "state file format " + std::to_string(state[8]) + " is not known here";
+        return false;
+    }
+    const uint8_t flags = state[9];
+    legacyBootloader_ = (flags & kStateLegacy) != 0;
+    std::copy_n(state.begin() + 10, sizeof linkKey_, linkKey_);
+    std::copy(state.begin() + kStateHeaderSize, state.end(), flash_.begin());
+    bootloaderRunning_ = (flags & kStateBootloader) != 0 || applicationVersion() == 0;
+    bootToBootloader_ = false;
+    bootTargetSet_ = false;
+    updating_ = false;
+    return true;
 }
 
 std::string DumperFirmware::identity() const {
@@ -106,12 +149,14 @@ DumperFirmware::Outcome DumperFirmware::setBootTarget(const uint8_t* frame, std:
     const uint8_t* code = frame + frame::kParameterOffset;
     if (std::memcmp(code, kBootBytes, 4) == 0) {
         bootToBootloader_ = true;
+        bootTargetSet_ = true;
         *text = "setBootTarget BOOT (bootloader after the next restart)";
         return Outcome::Done;
     }
     const uint32_t value = frame::getLe32(code);
     if (value == 0xFFFFFFFF || value == 0) {
         bootToBootloader_ = false;
+        bootTargetSet_ = true;
         *text = "setBootTarget " + hex(value, 8) + " (application after the next restart)";
         return Outcome::Done;
     }
@@ -211,6 +256,7 @@ DumperFirmware::Outcome DumperFirmware::writeBank(const uint8_t* frame, std::str
 DumperFirmware::Outcome DumperFirmware::restart(std::string* text) {
     bootloaderRunning_ = bootToBootloader_ || applicationVersion() == 0;
     bootToBootloader_ = false;
+    bootTargetSet_ = false;
     updating_ = false;
     answerFails_ = false;
     std::memset(answer_, 0, sizeof answer_);

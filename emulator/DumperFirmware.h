@@ -39,6 +39,15 @@ public:
     void commandArrived() { answerFails_ = false; }
 
     const uint8_t* linkKey() const { return linkKey_; }
+    // The state a replug resumes from: the program flash, the link key, the
+    // bootloader build and whether the next power-on starts the bootloader.
+    // saveState() gives the bytes of a state file; restoreState() takes them
+    // (false with a reason when they are not a state file).
+    std::vector<uint8_t> saveState() const;
+    bool restoreState(const std::vector<uint8_t>& state, std::string* error);
+    // The bootloader runs at the next power-on: it runs now and no boot target
+    // was set since, or one was set for it, or the application area is not intact.
+    bool startsInBootloader() const;
     const std::vector<uint8_t>& programFlash() const { return flash_; }
     // Version of the image in the application area, 0 when it holds none.
     int applicationVersion() const;
@@ -63,6 +72,7 @@ private:
     bool bootloaderRunning_ = false;
     bool legacyBootloader_ = false;
     bool bootToBootloader_ = false;  // boot target for the next restart
+    bool bootTargetSet_ = false;     // a boot target was set since the last restart
     bool updating_ = false;          // beginUpdate seen by the running bootloader
     int failingBank_ = -1;
     bool failLinkKey_ = false;

@@ -22,7 +22,7 @@ namespace emu {
 
 namespace {
 
-constexpr size_t kLogCapacity = 50000;  // oldest entries go first; --trace keeps everything
+constexpr size_t kLogCapacity = 50000;   // oldest entries go first; --trace keeps everything
 constexpr uint32_t kPpuWindow = 0x4000;  // data file offsets below this read the PPU bus
 constexpr uint16_t kDefaultPrgUnlock1 = 0xD555;
 constexpr uint16_t kDefaultPrgUnlock2 = 0xAAAA;
@@ -137,9 +137,25 @@ bool EmulatedDumper::startLocked(const EmulatorOptions& options, std::unique_ptr
         }
     }
 
+    auto firmware = std::make_unique<DumperFirmware>(options);
+    std::vector<uint8_t> state = options.state;
+    const bool fromFile =
+        state.empty() && !options.statePath.empty() && std::filesystem::exists(options.statePath);
+    if (!state.empty() || fromFile) {
+        std::string why;
+        if ((fromFile && !readWholeFile(options.statePath, &state)) ||
+            !firmware->restoreState(state, &why)) {
+            const std::string where = fromFile ? options.statePath : std::string("the state");
+            *error = where + ": " + (why.empty() ? "cannot read the state" : why);
+            return false;
+        }
+    }
+
     options_ = options;
+    // The state's link key is the one the dumper answers with and enciphers with.
+    std::copy_n(firmware->linkKey(), sizeof options_.linkKey, options_.linkKey);
     board_ = std::move(board);
-    firmware_ = std::make_unique<DumperFirmware>(options_);
+    firmware_ = std::move(firmware);
     faults_ = std::make_unique<FaultInjector>(options_);
     cipher_ = std::make_unique<FlashCipher>();
     cipher_->setKey(options_.linkKey);
@@ -193,15 +209,26 @@ bool EmulatedDumper::stopLocked(std::string* error) {
         std::fclose(trace_);
         trace_ = nullptr;
     }
+    bool saved = true;
+    if (!options_.statePath.empty()) {
+        const std::vector<uint8_t> state = firmware_->saveState();
+        if (writeHostFile(options_.statePath, state.data(), static_cast<uint32_t>(state.size())) !=
+            state.size()) {
+            if (error) {
+                *error = "cannot write the state to " + options_.statePath;
+            }
+            saved = false;
+        }
+    }
     std::vector<uint8_t>* ram = board_ ? board_->saveRam() : nullptr;
     if (ram && !ram->empty() && !savePath_.empty() &&
         writeHostFile(savePath_, ram->data(), static_cast<uint32_t>(ram->size())) != ram->size()) {
         if (error) {
             *error = "cannot write the save RAM to " + savePath_;
         }
-        return false;
+        saved = false;
     }
-    return true;
+    return saved;
 }
 
 bool EmulatedDumper::isDumperFile(const std::string& file) {
@@ -652,6 +679,11 @@ FlashSettings EmulatedDumper::flashSettings() const {
 std::vector<uint8_t> EmulatedDumper::programFlash() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return firmware_ ? firmware_->programFlash() : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> EmulatedDumper::savedState() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return firmware_ ? firmware_->saveState() : std::vector<uint8_t>();
 }
 
 const uint8_t* EmulatedDumper::linkKey() const {

@@ -39,7 +39,14 @@ struct EmulatorOptions {
     bool knownBootloader = true;    // the bootloader banks hold the known build
     uint8_t linkKey[8] = {0x3A, 0x91, 0x5C, 0x07, 0xE4, 0x28, 0xB6, 0x6D};
     std::string tracePath;  // transaction log file; empty for none
-    bool timing = false;    // add USB full-speed latency and throughput
+    // The dumper's own state (program flash, link key, boot side) across runs:
+    // loaded at start when the file exists, in place of the firmware options
+    // above, and written on stop. Empty for none.
+    std::string statePath;
+    // The same state in memory (as savedState() gives it), for in-process
+    // replugs; when set, statePath is not read at start.
+    std::vector<uint8_t> state;
+    bool timing = false;  // add USB full-speed latency and throughput
 
     // Faults, for tests.
     int unplugAfter = -1;             // every transaction after the Nth fails
@@ -123,6 +130,8 @@ public:
     bool inBootloader() const;
     FlashSettings flashSettings() const;
     std::vector<uint8_t> programFlash() const;
+    // What a state file would hold now (see EmulatorOptions::statePath).
+    std::vector<uint8_t> savedState() const;
     const uint8_t* linkKey() const;
     const EmulatorOptions& options() const { return options_; }
     EmulatorClock& clock() { return clock_; }

@@ -71,6 +71,12 @@ bool EmulatedVolumeLayer::volumeLabel(char letter, std::string* label) {
     return true;
 }
 
+bool EmulatedVolumeLayer::isEmulatedDumper(char letter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = volumes_.find(letter);
+    return it != volumes_.end() && it->second.dumper != nullptr;
+}
+
 std::string EmulatedVolumeLayer::rootPath(char letter) {
     return std::string(kPathPrefix) + letter;
 }

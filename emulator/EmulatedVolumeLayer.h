@@ -25,6 +25,8 @@ public:
     uint32_t driveMask() override;
     bool isRemovable(char letter) override;
     bool volumeLabel(char letter, std::string* label) override;
+    // Every attached dumper is an emulated one; plain volumes are not.
+    bool isEmulatedDumper(char letter) override;
     std::string rootPath(char letter) override;
     std::string filePath(char letter, const char* fileName) override;
     platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,

@@ -144,8 +144,8 @@ Usage:
 
 mount: serves the dumper's files (O-DRIVER.DMP, CMD.CMD, DUMP.ROM) at MOUNTPOINT,
 an empty folder, as a filesystem of type fuse.fcdumper-emu whose source is the
-volume label. Detaches unless --foreground; stops (saving the save RAM) on
-SIGINT, SIGTERM or `fusermount3 -u MOUNTPOINT`.
+volume label. Detaches unless --foreground; stops (saving the save RAM and the
+--state file) on SIGINT, SIGTERM or `fusermount3 -u MOUNTPOINT`.
   --image FILE.nes         the cartridge in the slot (default: an empty slot, the
                            bus reads 0xFF)
   --board MAPPER           build this board instead of the header's mapper
@@ -162,6 +162,11 @@ SIGINT, SIGTERM or `fusermount3 -u MOUNTPOINT`.
   --unknown-bootloader     the bootloader banks hold a build the firmware package
                            does not recognise
   --link-key HEX16         the link key, 16 hex digits (default 3A915C07E428B66D)
+  --state FILE             the dumper's own state across mounts: program flash,
+                           link key and boot side are loaded from FILE when it
+                           exists (the firmware options above then do not
+                           apply) and written to it on stop, so that a pulled
+                           cable and a replug can be played from the shell
   --trace FILE             log every transaction, one line each
   --timing                 add USB full-speed latency and throughput (~1 ms per
                            transaction, ~800 KB/s)
@@ -189,7 +194,8 @@ generate: writes a synthetic cartridge image with deterministic contents.
                            identifies as the game database's entry with it
 
 firmware-package: writes the reference firmware package (application version 305
-and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg.
+and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg,
+marked as the emulated dumper's: the program never writes it to a real dumper.
 )";
 }
 
@@ -249,6 +255,9 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
                 *error = "--link-key: '" + text + "' is not 16 hexadecimal digits";
                 return false;
             }
+        } else if (arg == "--state") {
+            if (!reader.value(arg, &o.statePath, error))
+                return false;
         } else if (arg == "--trace") {
             if (!reader.value(arg, &o.tracePath, error))
                 return false;
@@ -292,6 +301,7 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
     o.savePath = absolute(o.savePath);
     o.tracePath = absolute(o.tracePath);
     o.commandFileLink = absolute(o.commandFileLink);
+    o.statePath = absolute(o.statePath);
     return true;
 }
 

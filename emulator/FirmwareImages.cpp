@@ -87,6 +87,8 @@ std::vector<uint8_t> firmwarePackage(int version) {
     putBankCrcs(image, &package);
     package.insert(package.end(), image.begin(), image.end());
     putBankCrcs(bootloaderContents(true), &package);
+    const uint8_t flags[8] = {'F', 'L', 'G', 0x1A, 0x01, 0x00, 0x00, 0x00};
+    package.insert(package.end(), flags, flags + sizeof flags);
     return package;
 }
 

@@ -18,7 +18,9 @@ namespace emu {
 
 constexpr uint32_t kApplicationImageSize = 20480;
 constexpr uint32_t kBootloaderSize = 6 * 1024;
-constexpr uint32_t kFirmwarePackageSize = 20 * 2 + kApplicationImageSize + 6 * 2;  // 20532
+// The bank CRCs, the image, the bootloader CRCs, and the flags block that marks
+// the package as the emulated dumper's.
+constexpr uint32_t kFirmwarePackageSize = 20 * 2 + kApplicationImageSize + 6 * 2 + 8;  // 20540
 constexpr int kReferencePackageVersion = 305;
 constexpr int kMaxFirmwareVersion = 9999;  // four digits fit the 16-byte identity
 
@@ -31,7 +33,9 @@ int applicationImageVersion(const uint8_t* area, size_t size);
 // firmware package does not recognise.
 std::vector<uint8_t> bootloaderContents(bool knownBuild);
 // The package: the expected CRC-16 of each image bank, the image of `version`,
-// then the CRC-16 of each bank of the known bootloader (all little-endian).
+// the CRC-16 of each bank of the known bootloader (all little-endian), then the
+// flags block "FLG\x1A" with flag 1 (the emulated dumper's package: never for a
+// real dumper).
 std::vector<uint8_t> firmwarePackage(int version = kReferencePackageVersion);
 
 }  // namespace emu

@@ -175,6 +175,15 @@ int releaseOp(const char* path, struct fuse_file_info* fi) {
     return 0;
 }
 
+int fsyncOp(const char* path, int, struct fuse_file_info*) {
+    // Frames run as they arrive, so nothing waits in a cache here; a dumper that
+    // is gone fails the flush as a real one's volume would.
+    if (fileOf(path).empty()) {
+        return -ENOENT;
+    }
+    return dumperOf().pluggedIn() ? 0 : -EIO;
+}
+
 int statfsOp(const char*, struct statvfs* st) {
     std::memset(st, 0, sizeof *st);
     st->f_bsize = st->f_frsize = EmulatedDumper::kSectorSize;
@@ -223,6 +232,7 @@ bool serveMount(EmulatedDumper& dumper, const std::string& mountPoint, bool fore
     ops.write = writeOp;
     ops.truncate = truncateOp;
     ops.release = releaseOp;
+    ops.fsync = fsyncOp;
     ops.statfs = statfsOp;
     ops.init = initOp;
 

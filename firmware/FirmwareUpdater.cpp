@@ -11,6 +11,7 @@
 #include "device/DeviceText.h"
 #include "device/DumperLink.h"
 #include "device/DumperProblemText.h"
+#include "device/platform/VolumeLayer.h"
 
 namespace {
 
@@ -97,6 +98,15 @@ int FirmwareUpdater::attempt() {
     report(tr("Device firmware: ") +
            QString::fromUtf8(printableDeviceText(reinterpret_cast<const char*>(identity)).c_str()));
     report(QStringLiteral("\r\n"));
+    // The emulated dumper's package is made-up bytes: a real dumper in its
+    // bootloader would take them and be left without a working application.
+    if ((package_->flags & kPackageForEmulatedDumper) &&
+        !platform::volumeLayer().isEmulatedDumper(state.driveLetter)) {
+        report(
+            tr("This build carries the emulated dumper's firmware package; it is never "
+               "written to a real dumper. Nothing was sent."));
+        return 0;
+    }
 
     const int version = firmwareVersion(identity);
     const BootKind kind = classify(identity);
@@ -108,7 +118,12 @@ int FirmwareUpdater::attempt() {
         report(tr("Not need update firmware."));
         return 1;
     }
-    if (lastBanksMatch()) {
+    // A bootloader runs because the application area is incomplete or was
+    // asked for: it may hold any mix of banks after an interrupted update, so
+    // only the whole area counts there. An application already runs, and its
+    // last banks tell its build.
+    const bool bootloader = kind == BootKind::Bootloader || kind == BootKind::LegacyBootloader;
+    if (bootloader ? allBanksMatch() : lastBanksMatch()) {
         report(tr("Firmware is the last one."));
         if (kind == BootKind::Bootloader) {
             if (!sent(setBootTarget(frame::kBootV2Application)) || !sent(restartDevice())) {
@@ -161,6 +176,15 @@ bool FirmwareUpdater::bootloaderIsKnown() {
 bool FirmwareUpdater::lastBanksMatch() {
     bool match = true;
     for (int j : kLastBanks) {
+        const uint16_t crc = readBankCrc(applicationBank(j));
+        match = match && crc == package_->bankCrcs[j];
+    }
+    return match;
+}
+
+bool FirmwareUpdater::allBanksMatch() {
+    bool match = true;
+    for (int j = 0; j < kFirmwareBankCount; ++j) {
         const uint16_t crc = readBankCrc(applicationBank(j));
         match = match && crc == package_->bankCrcs[j];
     }

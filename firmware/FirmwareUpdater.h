@@ -56,6 +56,7 @@ private:
     BootKind classify(const uint8_t* identity);
     bool bootloaderIsKnown();
     bool lastBanksMatch();
+    bool allBanksMatch();
     int rebootIntoBootloader();
     int updateBanks(BootKind kind);
 

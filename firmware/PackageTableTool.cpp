@@ -38,7 +38,9 @@ std::string tableSource(const FirmwarePackage& package, const std::string& from)
     }
     out << "\n    },\n";
     writeCrcs(out, package.bootloaderCrcs, kBootloaderBankCount);
-    out << "};\n\n}  // namespace\n\n"
+    char flags[32];
+    std::snprintf(flags, sizeof flags, "    0x%08Xu,\n", package.flags);
+    out << flags << "};\n\n}  // namespace\n\n"
         << "const FirmwarePackage* builtInFirmwarePackage() {\n    return &kPackage;\n}\n";
     return out.str();
 }

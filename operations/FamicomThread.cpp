@@ -172,7 +172,12 @@ bool FamicomThread::prepareFlash() {
         emit log(tr("Can not read the link key from the dumper."));
         return false;
     }
-    keyFlashCipher(keyBlock);
+    if (!keyFlashCipher(keyBlock)) {
+        emit log(
+            tr("The flash cipher could not be set up (libgcrypt refused it); nothing was "
+               "written to the cartridge."));
+        return false;
+    }
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
 
     // Working fields, meaningful while run() executes.
     std::atomic<int> cancelFlag{0};
+    // True while the run waits for a flash erase: nothing is written to the
+    // cartridge then, and a cancel ends the wait.
+    std::atomic<bool> waitingForErase{false};
     std::vector<uint8_t> buffer;
     int bufferLength = 0;
     int prgPos = 0;

@@ -114,6 +114,11 @@ int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
 // will never read erased). The read goes straight to the dumper, so the
 // buffer and its positions stay untouched.
 bool waitForErase(FamicomThread* worker, bool cpu) {
+    struct Waiting {
+        explicit Waiting(FamicomThread* w) : worker(w) { worker->waitingForErase.store(true); }
+        ~Waiting() { worker->waitingForErase.store(false); }
+        FamicomThread* worker;
+    } waiting(worker);
     const DeviceOps* ops = deviceOps();
     if (!ops) {
         return false;

@@ -12,6 +12,13 @@
 #include "shell/FileChooser.h"
 #include "shell/Settings.h"
 
+namespace {
+
+// How long a close waits, beyond one poll pause, for a cancelled erase wait to end the run.
+constexpr int kEraseCancelGraceMs = 1000;
+
+}  // namespace
+
 MainTab::MainTab(QWidget* parent) : QWidget(parent) {
     settings_ = new Settings(this);
     console_ = new Console(this);
@@ -94,6 +101,31 @@ bool MainTab::isBusy() const {
 bool MainTab::isWritingCartridge() const {
     return worker_->isRunning() &&
            (worker_->operation == kFlashRom || worker_->operation == kWriteSave);
+}
+
+QString MainTab::runningOperationName() const {
+    switch (worker_->operation) {
+        case kDumpRom:
+            return dumpButton_->text();
+        case kFlashRom:
+            return flashButton_->text();
+        case kReadSave:
+            return readRamButton_->text();
+        case kWriteSave:
+            return writeRamButton_->text();
+    }
+    return QString();
+}
+
+bool MainTab::cancelEraseWait() {
+    if (!worker_->isRunning() || !worker_->waitingForErase.load()) {
+        return false;
+    }
+    worker_->canceled();
+    // The wait notices the cancel after its current pause and one probe read;
+    // if the erase ended just then, the run goes on writing and stays.
+    const int pollMs = worker_->eraseWaitMs;
+    return worker_->wait(static_cast<unsigned long>(pollMs + kEraseCancelGraceMs));
 }
 
 void MainTab::setOperationsBlocked(bool blocked) {

@@ -30,6 +30,11 @@ public:
     // The running operation writes to the cartridge (flash or save RAM), so
     // abandoning it could leave the cartridge half written.
     bool isWritingCartridge() const;
+    // The label of the running operation's button ("FLASH", "Write RAM", ...).
+    QString runningOperationName() const;
+    // When the worker waits for a flash erase (it writes nothing then): cancels
+    // the wait and waits for the run to end. True once the worker has ended.
+    bool cancelEraseWait();
     // While another tab's worker talks to the dumper, the operation buttons
     // stay disabled whatever this page's own state is.
     void setOperationsBlocked(bool blocked);

@@ -37,11 +37,14 @@ void TabDialog::updateCrossTabState() {
 }
 
 void TabDialog::reject() {
-    if (mainTab_->isWritingCartridge()) {
+    // A flash that waits for an erase writes nothing: the wait is cancelled and
+    // the window closes (also when the cartridge is not rewritable and the erase
+    // would never end).
+    if (mainTab_->isWritingCartridge() && !mainTab_->cancelEraseWait()) {
         tabs_->setCurrentWidget(mainTab_);
-        mainTab_->info(
-            tr("The window stays open while the cartridge is being written: closing now could "
-               "leave it unusable. Please wait for the operation to end."));
+        mainTab_->info(tr("The window stays open while %1 writes to the cartridge: closing now "
+                          "could leave it unusable. Please wait for the operation to end.")
+                           .arg(mainTab_->runningOperationName()));
         return;
     }
     if (updateTab_->isBusy()) {

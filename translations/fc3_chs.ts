@@ -55,6 +55,10 @@
         <source>Save data incomplete: the script read %1 of %2 bytes.</source>
         <translation>存档数据不完整：脚本只读取了 %2 字节中的 %1 字节。</translation>
     </message>
+    <message>
+        <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
+        <translation>无法建立闪存加密（libgcrypt 拒绝）；没有向卡带写入任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -516,8 +520,8 @@ Free software, provided as is, without any warranty.</source>
         <translation>关于</translation>
     </message>
     <message>
-        <source>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</source>
-        <translation>正在写入卡带，窗口不能关闭：现在关闭可能导致卡带无法使用。请等待操作结束。</translation>
+        <source>The window stays open while %1 writes to the cartridge: closing now could leave it unusable. Please wait for the operation to end.</source>
+        <translation>%1 正在写入卡带，窗口不能关闭：现在关闭可能导致卡带无法使用。请等待操作结束。</translation>
     </message>
     <message>
         <source>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</source>
@@ -605,6 +609,10 @@ Free software, provided as is, without any warranty.</source>
     <message>
         <source>Update firmware successful.</source>
         <translation>固件更新成功。</translation>
+    </message>
+    <message>
+        <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
+        <translation>此版本携带的是模拟读卡器的固件包，绝不会写入真实的读卡器。未发送任何内容。</translation>
     </message>
 </context>
 <context>

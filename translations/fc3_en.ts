@@ -55,6 +55,10 @@
         <source>Save data incomplete: the script read %1 of %2 bytes.</source>
         <translation>Save data incomplete: the script read %1 of %2 bytes.</translation>
     </message>
+    <message>
+        <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
+        <translation>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -516,8 +520,8 @@ Free software, provided as is, without any warranty.</translation>
         <translation>About</translation>
     </message>
     <message>
-        <source>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</source>
-        <translation>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</translation>
+        <source>The window stays open while %1 writes to the cartridge: closing now could leave it unusable. Please wait for the operation to end.</source>
+        <translation>The window stays open while %1 writes to the cartridge: closing now could leave it unusable. Please wait for the operation to end.</translation>
     </message>
     <message>
         <source>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</source>
@@ -605,6 +609,10 @@ Free software, provided as is, without any warranty.</translation>
     <message>
         <source>Update firmware successful.</source>
         <translation>Update firmware successful.</translation>
+    </message>
+    <message>
+        <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
+        <translation>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</translation>
     </message>
 </context>
 <context>

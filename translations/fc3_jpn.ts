@@ -55,6 +55,10 @@
         <source>Save data incomplete: the script read %1 of %2 bytes.</source>
         <translation>セーブデータが不完全です。スクリプトは %2 バイト中 %1 バイトしか読み取っていません。</translation>
     </message>
+    <message>
+        <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
+        <translation>フラッシュ暗号を準備できませんでした（libgcrypt が拒否しました）。カートリッジには何も書き込んでいません。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -516,8 +520,8 @@ Free software, provided as is, without any warranty.</source>
         <translation>バージョン情報</translation>
     </message>
     <message>
-        <source>The window stays open while the cartridge is being written: closing now could leave it unusable. Please wait for the operation to end.</source>
-        <translation>カートリッジへの書き込み中はウィンドウを閉じられません。今閉じるとカートリッジが使えなくなるおそれがあります。操作が終わるまでお待ちください。</translation>
+        <source>The window stays open while %1 writes to the cartridge: closing now could leave it unusable. Please wait for the operation to end.</source>
+        <translation>%1 がカートリッジに書き込み中のため、ウィンドウを閉じられません。今閉じるとカートリッジが使えなくなるおそれがあります。操作が終わるまでお待ちください。</translation>
     </message>
     <message>
         <source>The window stays open while the firmware is being updated: closing now could leave the dumper unusable. Please wait for the update to end.</source>
@@ -605,6 +609,10 @@ Free software, provided as is, without any warranty.</source>
     <message>
         <source>Update firmware successful.</source>
         <translation>ファームウェアの更新に成功しました。</translation>
+    </message>
+    <message>
+        <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
+        <translation>このビルドはエミュレートされたダンパー用のファームウェアパッケージを含んでいます。実機のダンパーには決して書き込みません。何も送信していません。</translation>
     </message>
 </context>
 <context>

@@ -205,7 +205,8 @@ std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
         if (letter > kLastLetter) {
             break;
         }
-        volumes.push_back({letter++, e.mountPoint, labelOf(e), e.major, e.minor});
+        volumes.push_back(
+            {letter++, e.mountPoint, labelOf(e), e.major, e.minor, e.fsType == kEmulatorFsType});
     }
     return volumes;
 }
@@ -248,6 +249,11 @@ bool LinuxVolumeLayer::volumeLabel(char letter, std::string* label) {
     }
     *label = v.label;
     return true;
+}
+
+bool LinuxVolumeLayer::isEmulatedDumper(char letter) {
+    RemovableVolume v;
+    return findVolume(letter, &v) && v.emulated;
 }
 
 std::string LinuxVolumeLayer::rootPath(char letter) {
@@ -341,6 +347,29 @@ int LinuxVolumeLayer::openVolumeFile(const std::string& path, int flags, IoStatu
     return fd;
 }
 
+int LinuxVolumeLayer::createVolumeFile(const std::string& path, IoStatus* status) {
+    RemovableVolume volume;
+    if (!volumeOfPath(path, &volume)) {
+        *status = IoStatus::NotFound;
+        return -1;
+    }
+    // O_EXCL fails on anything already there under that name, a dangling link
+    // included, so only a new regular file in the volume's root is created.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *status = errno == EEXIST ? IoStatus::Refused : statusFromErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_dev != makedev(volume.major, volume.minor)) {
+        ::close(fd);
+        *status = IoStatus::Refused;
+        return -1;
+    }
+    *status = IoStatus::Ok;
+    return fd;
+}
+
 IoStatus LinuxVolumeLayer::readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                                         uint32_t length, uint32_t* delivered) {
     *delivered = 0;
@@ -372,10 +401,11 @@ IoStatus LinuxVolumeLayer::readUncached(const std::string& path, uint32_t offset
 IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t* data,
                                           uint32_t length, uint32_t* written) {
     *written = 0;
-    // The dumper's command file always exists: it is never created here, so a
-    // volume without one gets nothing written.
     IoStatus status = IoStatus::Ok;
-    const int fd = openVolumeFile(path, O_WRONLY | O_TRUNC, &status);
+    int fd = openVolumeFile(path, O_WRONLY | O_TRUNC, &status);
+    if (fd < 0 && status == IoStatus::NotFound) {
+        fd = createVolumeFile(path, &status);
+    }
     if (fd < 0) {
         return status;
     }
@@ -392,6 +422,13 @@ IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t
             return statusFromErrno(err);
         }
         done += static_cast<uint32_t>(n);
+    }
+    // On a real FAT volume the frames would otherwise wait in the page cache
+    // while the answer is already being read: they must reach the device first.
+    if (flushData(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return statusFromErrno(err);
     }
     *written = done;
     return ::close(fd) == 0 ? IoStatus::Ok : IoStatus::DeviceError;
@@ -435,6 +472,14 @@ void LinuxVolumeLayer::unlockVolume() {
 
 LinuxVolumeLayer::~LinuxVolumeLayer() {
     unlockVolume();
+}
+
+int LinuxVolumeLayer::flushData(int fd) {
+    int result;
+    do {
+        result = ::fdatasync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 
 VolumeLayer& systemVolumeLayer() {

@@ -31,6 +31,7 @@ struct RemovableVolume {
     // The device number of the mounted filesystem: every dumper file must be on it.
     unsigned major = 0;
     unsigned minor = 0;
+    bool emulated = false;  // a mount of the emulated dumper (kEmulatorFsType)
 };
 
 constexpr const char* kEmulatorFsType = "fuse.fcdumper-emu";
@@ -54,6 +55,7 @@ public:
     uint32_t driveMask() override;
     bool isRemovable(char letter) override;
     bool volumeLabel(char letter, std::string* label) override;
+    bool isEmulatedDumper(char letter) override;
     std::string rootPath(char letter) override;
     std::string filePath(char letter, const char* fileName) override;
     IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
@@ -65,11 +67,19 @@ public:
     void unlockVolume() override;
     ~LinuxVolumeLayer() override;
 
+protected:
+    // Flushes a written command file's data to the device (fdatasync); 0 or -1
+    // with errno. A seam for the tests that make sure every command is flushed.
+    virtual int flushData(int fd);
+
 private:
     // Opens a file in a volume's root (`flags` as for open()), refusing links,
     // anything but a regular file, and files of another filesystem. Returns
     // the descriptor, or -1 with *status saying why.
     int openVolumeFile(const std::string& path, int flags, IoStatus* status);
+    // Creates a missing file in a volume's root for writing (never through a
+    // link, only on the volume's own filesystem); -1 with *status otherwise.
+    int createVolumeFile(const std::string& path, IoStatus* status);
     // An O_PATH handle on a file that passes those checks, or -1 with *status.
     int pathHandle(const std::string& path, IoStatus* status);
     // The volume whose root holds the file at `path`.

@@ -42,6 +42,13 @@ public:
     virtual bool volumeLabel(char letter, std::string* label) = 0;
     // Where the volume is reached: "E:\\" on Windows, the mount point on Linux.
     virtual std::string rootPath(char letter) = 0;
+    // True when the volume is an emulated dumper's (a fuse.fcdumper-emu mount, or
+    // the in-process emulator), so that what is made for the emulator alone
+    // (its firmware package) never reaches a real dumper. Real volumes say false.
+    virtual bool isEmulatedDumper(char letter) {
+        (void)letter;
+        return false;
+    }
     // The path of a file in the volume's root directory.
     virtual std::string filePath(char letter, const char* fileName) = 0;
 

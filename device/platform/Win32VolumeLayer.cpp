@@ -94,10 +94,13 @@ IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t
         return statusFromLastError();
     }
     DWORD done = 0;
-    const BOOL ok = length == 0 || WriteFile(file, data, length, &done, nullptr);
+    BOOL ok = length == 0 || WriteFile(file, data, length, &done, nullptr);
+    // The frames must reach the device before its answer is read; a failed
+    // flush is a failed write.
+    ok = ok && FlushFileBuffers(file);
     const IoStatus status = ok ? IoStatus::Ok : statusFromLastError();
     CloseHandle(file);
-    *written = done;
+    *written = ok ? done : 0;
     return status;
 }
 

@@ -1,6 +1,9 @@
 // Volume enumeration on fixture proc, sys and dev trees.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +104,11 @@ TEST_F(LinuxVolumeLayerTest, AnswersByLetter) {
     EXPECT_EQ(label, "RA Zavizo");
     EXPECT_EQ(l.filePath('E', "CMD.CMD"), "/media/user/MY STICK/CMD.CMD");
     EXPECT_FALSE(l.volumeLabel('Q', &label));
+    // Only the emulator's own mount counts as an emulated dumper.
+    EXPECT_TRUE(l.isEmulatedDumper('F'));
+    EXPECT_FALSE(l.isEmulatedDumper('E'));
+    EXPECT_FALSE(l.isEmulatedDumper('D'));
+    EXPECT_FALSE(l.isEmulatedDumper('Q'));
 }
 
 }  // namespace

@@ -103,11 +103,54 @@ TEST_F(VolumeSafetyTest, ReadsAndWritesTheVolumesOwnFiles) {
     // Files that are not on a listed volume are not the layer's business.
     EXPECT_EQ(layer->readUncached(victim.string(), 0, out.data(), 512, &n),
               platform::IoStatus::NotFound);
-    // The command file is never created: a volume without one is no dumper.
+    // Create-or-replace: a missing command file is made anew in the volume's root.
     fs::remove(volume / "CMD.CMD");
-    EXPECT_EQ(layer->writeReplacing(file("CMD.CMD"), data.data(), 512, &n),
-              platform::IoStatus::NotFound);
-    EXPECT_FALSE(fs::exists(volume / "CMD.CMD"));
+    EXPECT_EQ(layer->writeReplacing(file("CMD.CMD"), data.data(), 512, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(readText(volume / "CMD.CMD"), std::string(512, '\xA5'));
+}
+
+// A layer that watches its flushes: what the file held when the flush was
+// asked, and a flush that fails on demand.
+class FlushWatchingLayer : public platform::LinuxVolumeLayer {
+public:
+    using LinuxVolumeLayer::LinuxVolumeLayer;
+    int flushes = 0;
+    off_t sizeAtFlush = -1;
+    int failWith = 0;  // errno of a failing flush; 0: flush for real
+
+protected:
+    int flushData(int fd) override {
+        ++flushes;
+        struct stat st = {};
+        sizeAtFlush = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+        if (failWith != 0) {
+            errno = failWith;
+            return -1;
+        }
+        return LinuxVolumeLayer::flushData(fd);
+    }
+};
+
+TEST_F(VolumeSafetyTest, EveryCommandWriteIsFlushedBeforeItCounts) {
+    FlushWatchingLayer l((root / "proc").string(), (root / "sys").string(),
+                         (root / "dev").string());
+    const std::string path = file("CMD.CMD");
+    const std::vector<uint8_t> two(1024, 0x5A), one(512, 0x11);
+    uint32_t n = 0;
+    ASSERT_EQ(l.writeReplacing(path, two.data(), 1024, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(l.flushes, 1);
+    EXPECT_EQ(l.sizeAtFlush, 1024);  // the whole command, flushed before the close
+    // Still create-or-replace: a shorter command leaves nothing of the longer one.
+    ASSERT_EQ(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(l.flushes, 2);
+    EXPECT_EQ(fs::file_size(path), 512u);
+
+    for (int err : {EIO, ENOSPC, EINVAL}) {
+        l.failWith = err;
+        n = 99;
+        EXPECT_NE(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok) << err;
+        EXPECT_EQ(n, 0u) << "a command that did not reach the device was not written";
+    }
 }
 
 // Each way a crafted volume could point the program at something else.
@@ -119,6 +162,10 @@ TEST_F(VolumeSafetyTest, RefusesWhatIsNotARegularFileOfTheVolume) {
     } cases[] = {
         {"command file linked to a host file", "CMD.CMD",
          [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
+        {"command file linked to a host file that does not exist yet", "CMD.CMD",
+         [](const fs::path& at, const fs::path& v) {
+             fs::create_symlink(v.parent_path() / "created.txt", at);
+         }},
         {"identity file linked", "O-DRIVER.DMP",
          [](const fs::path& at, const fs::path& v) { fs::create_symlink(v, at); }},
         {"data file is a FIFO (an open would wait forever)", "DUMP.ROM",
@@ -142,6 +189,7 @@ TEST_F(VolumeSafetyTest, RefusesWhatIsNotARegularFileOfTheVolume) {
         EXPECT_EQ(layer->readUncached(at.string(), 0, out.data(), 2048, &n),
                   platform::IoStatus::Refused);
         EXPECT_EQ(readText(victim), "host file");
+        EXPECT_FALSE(fs::exists(root / "created.txt"));
 
         // Discovery refuses the whole volume and says why.
         platform::setVolumeLayer(layer.get());

@@ -18,14 +18,24 @@ std::vector<uint8_t> readFile(const std::string& path) {
 }
 
 TEST(FirmwarePackageTest, RejectsWrongSizesAndImagesThatDoNotMatchTheirCrcs) {
-    const std::vector<uint8_t> good = readFile(FC_REFERENCE_PACKAGE);
-    ASSERT_EQ(good.size(), kFirmwarePackageFileSize);
+    // The reference package is marked as the emulated dumper's; without its
+    // flags block it is a package as a dumper maker ships one.
+    const std::vector<uint8_t> marked = readFile(FC_REFERENCE_PACKAGE);
+    ASSERT_EQ(marked.size(), kFirmwarePackageFileSize + kPackageFlagsBlockSize);
     auto package = std::make_unique<FirmwarePackage>();
     std::string error;
+    ASSERT_TRUE(parseFirmwarePackage(marked.data(), marked.size(), package.get(), &error)) << error;
+    EXPECT_EQ(package->flags, kPackageForEmulatedDumper);
+    const std::vector<uint8_t> good(marked.begin(), marked.begin() + kFirmwarePackageFileSize);
     ASSERT_TRUE(parseFirmwarePackage(good.data(), good.size(), package.get(), &error)) << error;
+    EXPECT_EQ(package->flags, 0u);
 
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
+    std::vector<uint8_t> notFlags = marked;
+    notFlags[kFirmwarePackageFileSize] = 'X';
+    std::vector<uint8_t> unknownFlag = marked;
+    unknownFlag[kFirmwarePackageFileSize + 5] = 0x80;
     std::vector<uint8_t> bank7 = good;
     bank7[40 + 7 * 1024 + 100] ^= 0x01;
     std::vector<uint8_t> crc19 = good;
@@ -35,9 +45,12 @@ TEST(FirmwarePackageTest, RejectsWrongSizesAndImagesThatDoNotMatchTheirCrcs) {
         std::vector<uint8_t> bytes;
         const char* mentions;
     } cases[] = {
-        {"empty", {}, "20532 bytes, this one 0"},
+        {"empty", {}, "20532 bytes (or 20540 with its flags), this one 0"},
         {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), "this one 20531"},
         {"one byte long", longer, "this one 20533"},
+        {"no flags block at the end", notFlags, "not a flags block"},
+        {"a flag this program does not know", unknownFlag,
+         "flags this program does not know: 0x00008000"},
         {"image byte flipped", bank7, "bank 7"},
         {"expected CRC flipped", crc19, "bank 19"},
     };

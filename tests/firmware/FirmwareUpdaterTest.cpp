@@ -56,6 +56,17 @@ std::vector<std::string> lastBankQueries() {
     return {"crc 0x08007400", "crc 0x08007800", "crc 0x08007C00"};
 }
 
+// A dumper in its bootloader has its whole application area checked.
+std::vector<std::string> allBankQueries() {
+    std::vector<std::string> queries;
+    for (int j = 0; j < 20; ++j) {
+        char text[24];
+        std::snprintf(text, sizeof text, "crc 0x%08X", 0x08004000 + j * 0x400);
+        queries.push_back(text);
+    }
+    return queries;
+}
+
 std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (const auto& part : parts) {
@@ -171,6 +182,35 @@ TEST_F(FirmwareUpdaterTest, BuildWithoutPackageRefusesBeforeSendingAnything) {
     EXPECT_EQ(dumper_.programFlash(), flashBefore);
 }
 
+// The emulated dumper's package never goes to a real dumper, whatever it runs;
+// a dumper maker's package (no flags block) does.
+TEST_F(FirmwareUpdaterTest, EmulatorPackageIsRefusedToARealDumperBeforeAnyCommand) {
+    ASSERT_NE(referencePackage().flags & kPackageForEmulatedDumper, 0u);
+    auto makers = std::make_unique<FirmwarePackage>(referencePackage());
+    makers->flags = 0;
+    for (const emu::EmulatorOptions& options : {bootloader(300), application(304)}) {
+        plug(options);
+        recorder_.posesAsRealDumper = true;
+        const std::vector<uint8_t> flashBefore = dumper_.programFlash();
+        const RunResult refused = run();
+        EXPECT_EQ(refused.lines,
+                  deviceInformation(QString::fromStdString(dumper_.identity()))
+                      << "This build carries the emulated dumper's firmware package; it is never "
+                         "written to a real dumper. Nothing was sent.");
+        EXPECT_EQ(refused.err, 0);
+        EXPECT_TRUE(recorder_.timeline.empty());
+        EXPECT_EQ(dumper_.programFlash(), flashBefore);
+
+        const RunResult taken = run(makers.get());
+        EXPECT_EQ(taken.err, 1);
+        EXPECT_FALSE(recorder_.timeline.empty());
+        std::string error;
+        emulated_.detach('E');
+        ASSERT_TRUE(dumper_.stop(&error)) << error;
+        recorder_.posesAsRealDumper = false;
+    }
+}
+
 TEST_F(FirmwareUpdaterTest, NoDumperIsReported) {
     const RunResult r = run();
     EXPECT_EQ(r.lines, QStringList{"Can not found RA Zavizo."});
@@ -207,7 +247,9 @@ std::vector<std::string> expectedQueries(const ClassificationCase& c) {
     if (c.options.bootMode == emu::BootMode::BootloaderLegacy) {
         queries = concat({queries, bootloaderQueries()});
     }
-    return c.asksLastBanks ? concat({queries, lastBankQueries()}) : queries;
+    const bool bootloader = c.options.bootMode != emu::BootMode::Application;
+    return c.asksLastBanks ? concat({queries, bootloader ? allBankQueries() : lastBankQueries()})
+                           : queries;
 }
 
 class ClassificationTest : public FirmwareUpdaterTest,
@@ -279,7 +321,7 @@ TEST_F(FirmwareUpdaterTest, BootloaderWithCurrentFirmwareIsSentBackToIt) {
     EXPECT_EQ(r.lines, deviceInformation("BOOT_NES_V2_400") << "Firmware is the last one.");
     EXPECT_EQ(r.err, 1);
     EXPECT_EQ(recorder_.timeline,
-              concat({bootloaderQueries(), lastBankQueries(), {"boot 0x00000000", "restart"}}));
+              concat({bootloaderQueries(), allBankQueries(), {"boot 0x00000000", "restart"}}));
     EXPECT_EQ(identityNow(), "NES_PCB02_FW305");
 }
 
@@ -326,7 +368,7 @@ TEST_F(FirmwareUpdaterTest, FullUpdateThroughTheBootloader) {
     const std::vector<std::string>& t = recorder_.timeline;
     const std::vector<std::string> start =
         concat({bootloaderQueries(),
-                lastBankQueries(),
+                allBankQueries(),
                 {"begin", "linkkey", "erase 0x08004000", "sleep 100", "crc 0x08008C00",
                  "erase 0x08008C00", "sleep 100", "write 0x08008C00", "crc 0x08008C00"}});
     ASSERT_GT(t.size(), start.size());
@@ -446,7 +488,7 @@ TEST_F(FirmwareUpdaterTest, FailedLinkKeyTouchesNoBank) {
                                                             << "Upgrade firmware failed!");
     EXPECT_EQ(r.err, 0);
     EXPECT_EQ(recorder_.timeline,
-              concat({bootloaderQueries(), lastBankQueries(), {"begin", "linkkey"}}));
+              concat({bootloaderQueries(), allBankQueries(), {"begin", "linkkey"}}));
 }
 
 TEST_F(FirmwareUpdaterTest, UnpluggedMidUpdateFailsAndTheNextRunCompletesIt) {

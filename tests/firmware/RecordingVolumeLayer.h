@@ -1,6 +1,7 @@
 // A volume layer in front of the emulated one: it records every system command
 // the host writes (and, through the test's sleep hook, every wait) in one
-// timeline, and can make the dumper report another identity.
+// timeline, and can make the dumper report another identity or pose as a real
+// dumper's volume.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +27,13 @@ public:
     // A system command with this opcode cannot be written (the cable is
     // pulled for it); -1 for none.
     int failingOpcode = -1;
+
+    // The volume says it is not an emulated dumper's, as a real dumper's would.
+    bool posesAsRealDumper = false;
+
+    bool isEmulatedDumper(char letter) override {
+        return !posesAsRealDumper && ForwardingVolumeLayer::isEmulatedDumper(letter);
+    }
 
     void recordSleep(int ms) {
         if (!timeline.empty() && timeline.back().rfind("sleep ", 0) == 0) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
 #include "tests/operations/OperationTestSupport.h"
 #include "tests/support/ForwardingVolumeLayer.h"
@@ -178,6 +179,37 @@ TEST(FlashOperation, WithoutTheLinkKeyNothingIsSent) {
     for (const emu::Transaction& t : bench.dumper().transactions()) {
         EXPECT_EQ(t.text.find("FlashData"), std::string::npos) << t.text;
     }
+}
+
+// libgcrypt in FIPS mode refuses Blowfish: the cipher cannot be opened, as on
+// a system whose libgcrypt lacks it. ctest runs this test a second time with
+// LIBGCRYPT_FORCE_FIPS_MODE=1; without it the cipher works and the test skips.
+TEST(FlashOperation, WithoutAWorkingCipherNothingIsSent) {
+    const uint8_t key[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    if (keyFlashCipher(key)) {
+        GTEST_SKIP() << "the flash cipher works here (run with LIBGCRYPT_FORCE_FIPS_MODE=1)";
+    }
+    CartridgeBench bench(flashCart(), true);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    const std::vector<uint8_t> before = bench.dumper().board()->prgContents();
+    const QString path = bench.path("image.nes");
+    optest::writeFile(path, nromImage(2, 1, 32768 + 8192));
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
+    const RunRecord run = optest::runWorker(worker);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(
+        run.logged("The flash cipher could not be set up (libgcrypt refused it); nothing "
+                   "was written to the cartridge."))
+        << run.text().toStdString();
+    EXPECT_FALSE(run.logged("Start erase PRG..."));
+    for (const emu::Transaction& t : bench.dumper().transactions()) {
+        EXPECT_EQ(t.text.find("FlashData"), std::string::npos) << t.text;
+    }
+    EXPECT_EQ(bench.dumper().board()->prgContents(), before);
+    // Nor does a flash data command go out by itself, enciphered or not.
+    uint8_t chunk[480] = {};
+    EXPECT_EQ(prgFlashData(0x8000, chunk, sizeof chunk), 0u);
 }
 
 TEST(FlashOperation, CancelEndsAnEraseThatNeverFinishes) {

@@ -7,11 +7,17 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <QThread>
+
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "device/CommandFrame.h"
 #include "device/DumperLink.h"
+#include "device/platform/VolumeLayer.h"
 #include "emulator/ScopedEmulator.h"
 #include "firmware/FirmwareUpdateTab.h"
 #include "identification/Crc32.h"
@@ -23,6 +29,7 @@
 #include "shell/TabDialog.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/shell/TestCartridges.h"
+#include "tests/support/ForwardingVolumeLayer.h"
 
 namespace {
 
@@ -242,8 +249,8 @@ TEST_F(LaunchTest, ClosingIsRefusedDuringAFirmwareUpdate) {
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(LaunchTest, ClosingIsRefusedWhileTheCartridgeIsWritten) {
-    // A flash whose erase never finishes keeps the worker busy until Cancel.
+TEST_F(LaunchTest, ClosingWhileAFlashWaitsForItsEraseCancelsTheWaitAndCloses) {
+    // A flash whose erase never finishes (a cartridge that is not rewritable).
     emu::EmulatorOptions options;
     options.flash = true;
     options.eraseNeverFinishes = true;
@@ -251,25 +258,74 @@ TEST_F(LaunchTest, ClosingIsRefusedWhileTheCartridgeIsWritten) {
         shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical));
     start(image, options);
     tab()->worker()->eraseWaitMs = 20;
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    answer_ = dir_.filePath("cartridge.nes");
+
+    button("flashButton")->click();
+    ASSERT_TRUE(shelltest::waitUntil([this] { return tab()->worker()->waitingForErase.load(); }));
+    window_->close();
+
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(tab()->worker()->isRunning());
+    EXPECT_TRUE(window_->settleWorkers(0));
+}
+
+// Holds the first flash-data command in the middle of its write until released,
+// so that the worker is caught writing the cartridge.
+class StallingLayer : public ForwardingVolumeLayer {
+public:
+    using ForwardingVolumeLayer::ForwardingVolumeLayer;
+    std::atomic<bool> stalled{false};
+    std::atomic<bool> release{false};
+
+    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                                      uint32_t* written) override {
+        if (length >= frame::kSize && data[1] == frame::kCartridgeClass &&
+            data[2] == frame::kPrgFlashData && !release.load()) {
+            stalled.store(true);
+            while (!release.load()) {
+                QThread::msleep(5);
+            }
+        }
+        return ForwardingVolumeLayer::writeReplacing(path, data, length, written);
+    }
+};
+
+TEST_F(LaunchTest, ClosingIsRefusedWhileTheCartridgeIsWrittenAndSaysByWhat) {
+    emu::EmulatorOptions options;
+    options.flash = true;
+    const std::vector<uint8_t> image =
+        shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical));
+    start(image, options);
+    StallingLayer stalling(emulator_->layer());
+    platform::setVolumeLayer(&stalling);
+    // Whatever happens below, the worker is let go and the layer put back.
+    struct AtExit {
+        std::function<void()> run;
+        ~AtExit() { run(); }
+    } restore{[this, &stalling] {
+        stalling.release.store(true);
+        waitForMainTab();
+        platform::setVolumeLayer(&emulator_->layer());
+    }};
+    tab()->worker()->eraseWaitMs = 20;
     window_->tabs()->setCurrentIndex(2);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     answer_ = dir_.filePath("cartridge.nes");
 
     button("flashButton")->click();
-    ASSERT_TRUE(tab()->isWritingCartridge());
+    ASSERT_TRUE(shelltest::waitUntil([&] { return stalling.stalled.load(); }));
     window_->close();
     QTest::keyClick(window_.get(), Qt::Key_Escape);
 
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(window_->tabs()->currentWidget(), tab());
-    EXPECT_EQ(entries().filter("while the cartridge is being written").size(), 2);
-    // Cancel ends the erase wait; the buttons wait for the worker's report.
-    ASSERT_TRUE(shelltest::waitUntil([this] { return entries().contains("Start erase PRG..."); }));
-    button("cancelButton")->click();
-    EXPECT_TRUE(mainOperationsDisabled());
+    EXPECT_EQ(entries().filter("while FLASH writes to the cartridge").size(), 2);
+    stalling.release.store(true);
     ASSERT_TRUE(waitForMainTab());
-    EXPECT_EQ(entries().mid(entries().size() - 2), (QStringList{">Operation failure.", "<hr>"}));
+    EXPECT_EQ(entries().mid(entries().size() - 2), (QStringList{">Success!", "<hr>"}));
     window_->close();
     EXPECT_FALSE(window_->isVisible());
 }

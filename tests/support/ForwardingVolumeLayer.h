@@ -16,6 +16,7 @@ public:
     bool volumeLabel(char letter, std::string* label) override {
         return inner_.volumeLabel(letter, label);
     }
+    bool isEmulatedDumper(char letter) override { return inner_.isEmulatedDumper(letter); }
     std::string rootPath(char letter) override { return inner_.rootPath(letter); }
     std::string filePath(char letter, const char* fileName) override {
         return inner_.filePath(letter, fileName);

@@ -29,6 +29,8 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
                                           "0123456789abcDEF",
                                           "--trace",
                                           "/a/t.txt",
+                                          "--state",
+                                          "/a/dumper.state",
                                           "--timing",
                                           "--foreground",
                                           "--unplug-after",
@@ -55,6 +57,7 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
     const uint8_t key[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
     EXPECT_TRUE(std::equal(key, key + 8, o.linkKey));
     EXPECT_EQ(o.tracePath, "/a/t.txt");
+    EXPECT_EQ(o.statePath, "/a/dumper.state");
     EXPECT_TRUE(o.timing);
     EXPECT_EQ(o.unplugAfter, 7);
     EXPECT_TRUE(o.unstableCartridge);

@@ -9,8 +9,8 @@
 #include "device/DumperLink.h"
 #include "emulator/CartridgeGenerator.h"
 #include "emulator/ScopedEmulator.h"
-#include "tests/emulator/core/TempDir.h"
 #include "tests/emulator/core/TestBoard.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "device/DumperLink.h"
 #include "emulator/FirmwareImages.h"
 #include "emulator/ScopedEmulator.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -131,6 +132,72 @@ TEST(EmulatedFirmwareTest, UpdateFrom304ThroughTheBootloaderEndsRunning305) {
     ASSERT_TRUE(findDumper(0));
     EXPECT_EQ(identity(), "NES_PCB02_FW305");
     EXPECT_EQ(emulator.dumper().rejectedFrames(), 0);
+}
+
+// What a replug keeps: the program flash, the link key, the bootloader build and
+// the side the dumper starts on; the start options no longer apply.
+TEST(EmulatedFirmwareTest, StateFileCarriesTheDumperAcrossStarts) {
+    TempDir dir;
+    emu::EmulatorOptions first;
+    first.firmwareVersion = 304;
+    first.bootMode = emu::BootMode::BootloaderLegacy;
+    const uint8_t key[8] = {9, 8, 7, 6, 5, 4, 3, 2};
+    std::copy(key, key + 8, first.linkKey);
+    first.statePath = dir.file("dumper.state");
+    std::vector<uint8_t> flash;
+    {
+        emu::ScopedEmulator emulator(first);
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        ASSERT_TRUE(findDumper(0));
+        uint8_t k[8] = {};
+        beginUpdate();
+        ASSERT_TRUE(readLinkKey(k, 8));
+        eraseBank(applicationBank(7));  // an interrupted update: the area is not intact
+        flash = emulator.dumper().programFlash();
+    }
+    emu::EmulatorOptions replug;  // application 305, default key: all replaced by the state
+    replug.statePath = first.statePath;
+    {
+        emu::ScopedEmulator emulator(replug);
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        ASSERT_TRUE(findDumper(0));
+        EXPECT_EQ(identity(), "BOOT0301_NES");
+        EXPECT_EQ(emulator.dumper().programFlash(), flash);
+        EXPECT_TRUE(std::equal(key, key + 8, emulator.dumper().linkKey()));
+        uint8_t k[8] = {};
+        ASSERT_TRUE(readLinkKey(k, 8));
+        EXPECT_TRUE(std::equal(key, key + 8, k));
+    }
+
+    // A boot target set before the cable was pulled decides the next start.
+    emu::EmulatorOptions application;
+    application.firmwareVersion = 304;
+    application.statePath = dir.file("application.state");
+    {
+        emu::ScopedEmulator emulator(application);
+        ASSERT_TRUE(findDumper(0));
+        setBootTarget(frame::kBootToBootloader);
+    }
+    {
+        emu::ScopedEmulator emulator(application);
+        ASSERT_TRUE(findDumper(0));
+        EXPECT_EQ(identity(), "BOOT_NES_V2_400");
+        setBootTarget(frame::kBootV2Application);
+    }
+    {
+        emu::ScopedEmulator emulator(application);
+        ASSERT_TRUE(findDumper(0));
+        EXPECT_EQ(identity(), "NES_PCB02_FW304");
+    }
+
+    // A file that is not a state refuses the start, with the reason.
+    std::ofstream(dir.file("bad.state")) << "not a state";
+    emu::EmulatorOptions bad;
+    bad.statePath = dir.file("bad.state");
+    emu::EmulatedDumper dumper;
+    std::string error;
+    EXPECT_FALSE(dumper.start(bad, &error));
+    EXPECT_NE(error.find("not a state file"), std::string::npos) << error;
 }
 
 TEST(EmulatedFirmwareTest, HalfWrittenApplicationBootsTheBootloader) {

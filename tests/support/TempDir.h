@@ -10,7 +10,7 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = ::testing::TempDir() + "emucore-XXXXXX";
+        std::string pattern = ::testing::TempDir() + "fctest-XXXXXX";
         if (char* made = mkdtemp(pattern.data()))
             path_ = made;
     }
