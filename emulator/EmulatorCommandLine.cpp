@@ -177,6 +177,8 @@ volume label. Detaches unless --foreground; stops (saving the save RAM and the
   --failing-bank J         writes to application bank J (0-19) do not take
   --fail-link-key          readLinkKey gives no answer (the answer read fails)
   --erase-never-finishes   a cartridge flash erase stays busy forever
+  --command-file-link PATH a crafted volume: CMD.CMD is a symbolic link to PATH
+                           (mount only; the program must refuse such a volume)
 
 generate: writes a synthetic cartridge image with deterministic contents.
   --mapper N               the board (mapper number)
@@ -279,6 +281,9 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
             o.failLinkKey = true;
         } else if (arg == "--erase-never-finishes") {
             o.eraseNeverFinishes = true;
+        } else if (arg == "--command-file-link") {
+            if (!reader.value(arg, &o.commandFileLink, error))
+                return false;
         } else if (!arg.empty() && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;
@@ -297,6 +302,7 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
     o.imagePath = absolute(o.imagePath);
     o.savePath = absolute(o.savePath);
     o.tracePath = absolute(o.tracePath);
+    o.commandFileLink = absolute(o.commandFileLink);
     o.statePath = absolute(o.statePath);
     return true;
 }

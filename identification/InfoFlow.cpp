@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "device/DeviceCommands.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/CartridgeLookup.h"
 #include "identification/Catalogue.h"
 #include "identification/CatalogueCandidates.h"
@@ -54,24 +56,25 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
 
     // A firmware update holds the dumper for its whole run; waiting for it here
     // would freeze the window, so Info is refused while it runs.
-    std::unique_lock<std::recursive_mutex> conversation(dumperConversationMutex(),
-                                                        std::try_to_lock);
-    if (!conversation.owns_lock()) {
+    std::unique_lock<std::recursive_mutex> inProcess(dumperConversationMutex(), std::try_to_lock);
+    if (!inProcess.owns_lock()) {
         say(QCoreApplication::translate(
             "MainTab", "The dumper is busy, try again when the running operation has ended."));
         return false;
     }
+    DumperConversation conversation(dumperConversationMutex());
 
     const DumperState& state = dumperState();
     if (!findDumper(state.driveLetter)) {
-        say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+        say(dumperNotFoundText(QCoreApplication::translate("MainTab", "Can not open FC Dumper.")));
         return false;
     }
     say(QCoreApplication::translate("MainTab", "--Device information--"));
     say(QCoreApplication::translate("MainTab", "Driver label: ") +
-        QString::fromUtf8(state.driverLabel));
+        QString::fromUtf8(printableDeviceText(state.driverLabel).c_str()));
     say(QCoreApplication::translate("MainTab", "Device firmware: ") +
-        QString::fromUtf8(reinterpret_cast<const char*>(state.deviceIdentity)));
+        QString::fromUtf8(
+            printableDeviceText(reinterpret_cast<const char*>(state.deviceIdentity)).c_str()));
     say(QCoreApplication::translate("MainTab", "\r\n"));
 
     if (initDevice(oldAdapter ? 1 : 0) == 0) {

@@ -1,5 +1,7 @@
 #include "operations/FamicomThread.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,10 +11,12 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/Catalogue.h"
 #include "identification/Crc32.h"
 #include "identification/HeaderFields.h"
 #include "operations/DumpVerification.h"
+#include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
 #include "operations/ScriptHost.h"
 
@@ -34,8 +38,14 @@ void FamicomThread::canceled() {
     cancelFlag.store(1);
 }
 
+void FamicomThread::interrupt() {
+    stopFlag.store(1);
+    cancelFlag.store(1);
+}
+
 void FamicomThread::run() {
     cancelFlag.store(0);
+    stopFlag.store(0);
     prgPos = 0;
     chrPos = 0;
     prgEnd = 0;
@@ -52,7 +62,7 @@ bool FamicomThread::runOperation() {
     // No other thread may talk to the dumper, or rescan for it, during the run.
     DumperConversation conversation(dumperConversationMutex());
     if (!findDumper(0)) {
-        emit log(tr("Can not open FC Dumper."));
+        emit log(dumperNotFoundText(tr("Can not open FC Dumper.")));
         return false;
     }
     if (initDevice(oldAdapter ? 1 : 0) == 0) {
@@ -124,24 +134,31 @@ bool FamicomThread::allocate(int64_t length) {
     return true;
 }
 
-// Loads the whole image, checks that it holds what its header declares, and
-// keys the flash cipher with the dumper's link key.
+// Loads the header and what it declares (never the rest of the file, which
+// may be anything), checks that the file holds it, and keys the flash cipher
+// with the dumper's link key.
 bool FamicomThread::prepareFlash() {
     const std::string path = localPath(filePath);
-    const uint32_t fileSize = static_cast<uint32_t>(QFileInfo(filePath).size());
-    if (!allocate(fileSize)) {
-        return false;
-    }
-    if (!QFileInfo(filePath).isFile() ||
-        readHostFile(path, buffer.data(), fileSize, 0) < fileSize ||
-        fileSize < static_cast<uint32_t>(kInesHeaderSize)) {
+    const QFileInfo info(filePath);
+    uint8_t header[kInesHeaderSize] = {};
+    if (!info.isFile() || readHostFile(path, header, sizeof header, 0) < sizeof header) {
         emit log(tr("Load file failed."));
         return false;
     }
-    prgSize = static_cast<int>(imagePrgSize(buffer.data()));
-    chrSize = static_cast<int>(imageChrSize(buffer.data()));
-    const int64_t held = static_cast<int64_t>(fileSize) - kInesHeaderSize;
-    if (static_cast<int64_t>(prgSize) + chrSize > held) {
+    const QString sizeProblem = flashSizeProblem(header);
+    if (!sizeProblem.isEmpty()) {
+        emit log(sizeProblem);
+        return false;
+    }
+    prgSize = static_cast<int>(imagePrgSize(header));
+    chrSize = static_cast<int>(imageChrSize(header));
+    const uint32_t declared = kInesHeaderSize + static_cast<uint32_t>(prgSize + chrSize);
+    if (!allocate(declared)) {
+        return false;
+    }
+    const int64_t held = std::max<int64_t>(info.size() - kInesHeaderSize, 0);
+    if (static_cast<int64_t>(prgSize) + chrSize > held ||
+        readHostFile(path, buffer.data(), declared, 0) < declared) {
         emit log(tr("The ROM file is shorter than its header says: %1 bytes of PRG and %2 bytes "
                     "of CHR declared, %3 bytes held.")
                      .arg(prgSize)

@@ -51,9 +51,19 @@ public:
     // natives refuse a transfer that would cross them.
     int prgEnd = 0;
     int chrEnd = 0;
-    // The first transfer the dumper did not take or answer, as text; the run
-    // fails when it is set, although the script never sees it.
+    // Set by interrupt(): the script stops before its next transfer, the
+    // transfer in flight being finished; a save-RAM write is never left half
+    // done, so it is finished whole.
+    std::atomic<int> stopFlag{0};
+    // The first transfer the dumper did not take or answer, as text. The run
+    // fails when it is set: the dumper stopped answering.
     QString transferFailure;
+
+    // True when the script must not start another transfer: interrupted, or
+    // the dumper stopped answering. Either is reported once by the host.
+    bool stopping() const {
+        return (stopFlag.load() == 1 && operation != 3) || !transferFailure.isEmpty();
+    }
 
     // Pause between two polls of a flash erase; shortened by tests only.
     int eraseWaitMs = 1000;
@@ -65,6 +75,9 @@ signals:
 
 public slots:
     void canceled();
+    // Ctrl-C or SIGTERM in fcdumper-cli: ends an erase wait like canceled()
+    // and also stops a running transfer sequence at its next transfer.
+    void interrupt();
 
 protected:
     void run() override;

@@ -10,6 +10,7 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/Crc32.h"
 #include "operations/FamicomThread.h"
 #include "operations/RomImage.h"
@@ -74,7 +75,8 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {
         if (!findDumper(0)) {
-            output.say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+            output.say(dumperNotFoundText(
+                QCoreApplication::translate("MainTab", "Can not open FC Dumper.")));
             return false;
         }
         if (initDevice(settings.oldAdapter ? 1 : 0) == 0) {
@@ -99,10 +101,34 @@ bool checkRamSizeSet(int ramSize, const LaunchOutput& output) {
     return false;
 }
 
+QString flashSizeProblem(const uint8_t* header) {
+    switch (checkFlashSizes(header)) {
+        case FlashSizeStatus::NoPrg:
+            return QCoreApplication::translate(
+                "MainTab", "The ROM file holds no PRG (header byte 4 is 0): nothing to flash.");
+        case FlashSizeStatus::TooLarge:
+            return QCoreApplication::translate(
+                       "MainTab",
+                       "The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any "
+                       "cartridge of the settings (%3 and %4).")
+                .arg(imagePrgSize(header))
+                .arg(imageChrSize(header))
+                .arg(kLargestPrgSize)
+                .arg(kLargestChrSize);
+        case FlashSizeStatus::Ok:
+            break;
+    }
+    return QString();
+}
+
 int flashImageMapper(const QString& filePath, const LaunchOutput& output) {
     uint8_t header[kInesHeaderSize] = {};
+    // A folder or a FIFO is no image: it would read as empty, or never end.
+    const QFileInfo info(filePath);
     const uint32_t got =
-        readHostFile(QFile::encodeName(filePath).toStdString(), header, sizeof header, 0);
+        info.exists() && !info.isFile()
+            ? 0
+            : readHostFile(QFile::encodeName(filePath).toStdString(), header, sizeof header, 0);
     switch (checkImageHeader(header, got)) {
         case ImageHeaderStatus::TooShort:
             output.say(QCoreApplication::translate("MainTab", "ROM file length error."));
@@ -112,6 +138,11 @@ int flashImageMapper(const QString& filePath, const LaunchOutput& output) {
             return -1;
         case ImageHeaderStatus::Ok:
             break;
+    }
+    const QString problem = flashSizeProblem(header);
+    if (!problem.isEmpty()) {
+        output.say(problem);
+        return -1;
     }
     return imageMapper(header);
 }

@@ -56,8 +56,13 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
 bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
 
 // Reads the header of an image offered for flashing. Returns the mapper number
-// it names (0-255), or -1 after reporting why the file is refused.
+// it names (0-255), or -1 after reporting why the file is refused: not a
+// regular file, no header, no PRG, or larger than any cartridge.
 int flashImageMapper(const QString& filePath, const LaunchOutput& output);
+
+// Why an accepted header's sizes cannot be flashed (checkFlashSizes), or an
+// empty text when they can.
+QString flashSizeProblem(const uint8_t* header);
 
 // The line announcing a started operation: its text, a line break, the file.
 QString operationAnnouncement(int operation, const QString& filePath);

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth fonts-noto-cjk imagemagick x11-utils
   clang-format
   dpkg-dev desktop-file-utils appstream librsvg2-bin man-db
+  clang libclang-rt-14-dev
 )
 
 missing=()

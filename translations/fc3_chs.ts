@@ -150,6 +150,14 @@
 <context>
     <name>MainTab</name>
     <message>
+        <source>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</source>
+        <translation>ROM文件不含PRG（文件头第4字节为0），没有可烧录的内容。</translation>
+    </message>
+    <message>
+        <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
+        <translation>ROM文件声明了 %1 字节的PRG和 %2 字节的CHR，超过了设置中任何卡带的容量（%3 和 %4）。</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -397,6 +405,14 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The dumper stopped answering (%1).</source>
+        <translation>转储器停止了响应（%1）。</translation>
+    </message>
+    <message>
+        <source>Interrupted: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>已中断：正在进行的传输已完成，之后未再发送任何内容。</translation>
+    </message>
+    <message>
         <source>dump core script error
 </source>
         <translation>读取核心脚本错误
@@ -473,10 +489,6 @@
     <message>
         <source>Script function %1 is not defined.</source>
         <translation>脚本函数 %1 未定义。</translation>
-    </message>
-    <message>
-        <source>The dumper did not complete a transfer: %1</source>
-        <translation>读卡器未能完成传输：%1</translation>
     </message>
 </context>
 <context>
@@ -611,6 +623,10 @@ Free software, provided as is, without any warranty.</source>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
+        <translation>转储器未接收重启命令：请重新插拔USB数据线。</translation>
+    </message>
+    <message>
         <source>This build carries no firmware package.</source>
         <translation>此版本不含固件包。</translation>
     </message>
@@ -689,6 +705,17 @@ Free software, provided as is, without any warranty.</source>
     <message>
         <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
         <translation>此版本携带的是模拟读卡器的固件包，绝不会写入真实的读卡器。未发送任何内容。</translation>
+    </message>
+</context>
+<context>
+    <name>DumperLink</name>
+    <message>
+        <source>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</source>
+        <translation>%1 的转储器正被另一个程序使用，未发送任何内容。请在该程序结束后重试。</translation>
+    </message>
+    <message>
+        <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
+        <translation>已拒绝 %1 的卷：其转储器文件必须是该卷自身的普通文件，不能是链接或其他位置的文件。</translation>
     </message>
 </context>
 </TS>

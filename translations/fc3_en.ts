@@ -150,6 +150,14 @@
 <context>
     <name>MainTab</name>
     <message>
+        <source>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</source>
+        <translation>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</translation>
+    </message>
+    <message>
+        <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
+        <translation>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
@@ -397,6 +405,14 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The dumper stopped answering (%1).</source>
+        <translation>The dumper stopped answering (%1).</translation>
+    </message>
+    <message>
+        <source>Interrupted: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>Interrupted: the transfer in flight was finished and nothing more was sent.</translation>
+    </message>
+    <message>
         <source>dump core script error
 </source>
         <translation>dump core script error
@@ -473,10 +489,6 @@
     <message>
         <source>Script function %1 is not defined.</source>
         <translation>Script function %1 is not defined.</translation>
-    </message>
-    <message>
-        <source>The dumper did not complete a transfer: %1</source>
-        <translation>The dumper did not complete a transfer: %1</translation>
     </message>
 </context>
 <context>
@@ -611,6 +623,10 @@ Free software, provided as is, without any warranty.</translation>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
+        <translation>The dumper did not take the command to restart: reinsert the USB data cable.</translation>
+    </message>
+    <message>
         <source>This build carries no firmware package.</source>
         <translation>This build carries no firmware package.</translation>
     </message>
@@ -689,6 +705,17 @@ Free software, provided as is, without any warranty.</translation>
     <message>
         <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
         <translation>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</translation>
+    </message>
+</context>
+<context>
+    <name>DumperLink</name>
+    <message>
+        <source>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</source>
+        <translation>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</translation>
+    </message>
+    <message>
+        <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
+        <translation>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</translation>
     </message>
 </context>
 </TS>

@@ -150,6 +150,14 @@
 <context>
     <name>MainTab</name>
     <message>
+        <source>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</source>
+        <translation>ROMファイルにPRGがありません（ヘッダーのバイト4が0）。書き込むものがありません。</translation>
+    </message>
+    <message>
+        <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
+        <translation>ROMファイルは PRG %1 バイト、CHR %2 バイトと記載していますが、設定で選べるどのカートリッジよりも大きいです（%3 と %4）。</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
@@ -397,6 +405,14 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>The dumper stopped answering (%1).</source>
+        <translation>ダンパーが応答しなくなりました（%1）。</translation>
+    </message>
+    <message>
+        <source>Interrupted: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>中断しました。実行中の転送は完了させ、それ以上は何も送信していません。</translation>
+    </message>
+    <message>
         <source>dump core script error
 </source>
         <translation>ダンプ用スクリプトのエラー
@@ -473,10 +489,6 @@
     <message>
         <source>Script function %1 is not defined.</source>
         <translation>スクリプト関数 %1 が定義されていません。</translation>
-    </message>
-    <message>
-        <source>The dumper did not complete a transfer: %1</source>
-        <translation>ダンパーが転送を完了できませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -611,6 +623,10 @@ Free software, provided as is, without any warranty.</source>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
+        <translation>ダンパーが再起動コマンドを受け取りませんでした。USBケーブルを挿し直してください。</translation>
+    </message>
+    <message>
         <source>This build carries no firmware package.</source>
         <translation>このビルドにはファームウェアパッケージが含まれていません。</translation>
     </message>
@@ -689,6 +705,17 @@ Free software, provided as is, without any warranty.</source>
     <message>
         <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
         <translation>このビルドはエミュレートされたダンパー用のファームウェアパッケージを含んでいます。実機のダンパーには決して書き込みません。何も送信していません。</translation>
+    </message>
+</context>
+<context>
+    <name>DumperLink</name>
+    <message>
+        <source>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</source>
+        <translation>%1 のダンパーは別のプログラムが使用中です。何も送信していません。そのプログラムが終わってから再試行してください。</translation>
+    </message>
+    <message>
+        <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
+        <translation>%1 のボリュームを拒否しました。ダンパーのファイルはリンクや他の場所のファイルではなく、そのボリューム自身の通常ファイルでなければなりません。</translation>
     </message>
 </context>
 </TS>
