@@ -7,8 +7,12 @@
 #include <mutex>
 
 #include "device/DeviceCommands.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/CartridgeLookup.h"
+#include "identification/Catalogue.h"
+#include "identification/CatalogueCandidates.h"
 #include "identification/Crc32.h"
 
 namespace {
@@ -61,24 +65,25 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
 
     // A firmware update holds the dumper for its whole run; waiting for it here
     // would freeze the window, so Info is refused while it runs.
-    std::unique_lock<std::recursive_mutex> conversation(dumperConversationMutex(),
-                                                        std::try_to_lock);
-    if (!conversation.owns_lock()) {
+    std::unique_lock<std::recursive_mutex> inProcess(dumperConversationMutex(), std::try_to_lock);
+    if (!inProcess.owns_lock()) {
         say(QCoreApplication::translate(
             "MainTab", "The dumper is busy, try again when the running operation has ended."));
         return false;
     }
+    DumperConversation conversation(dumperConversationMutex());
 
     const DumperState& state = dumperState();
     if (!findDumper(state.driveLetter)) {
-        say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+        say(dumperNotFoundText(QCoreApplication::translate("MainTab", "Can not open FC Dumper.")));
         return false;
     }
     say(QCoreApplication::translate("MainTab", "--Device information--"));
     say(QCoreApplication::translate("MainTab", "Driver label: ") +
-        QString::fromUtf8(state.driverLabel));
+        QString::fromUtf8(printableDeviceText(state.driverLabel).c_str()));
     say(QCoreApplication::translate("MainTab", "Device firmware: ") +
-        QString::fromUtf8(reinterpret_cast<const char*>(state.deviceIdentity)));
+        QString::fromUtf8(
+            printableDeviceText(reinterpret_cast<const char*>(state.deviceIdentity)).c_str()));
     say(QCoreApplication::translate("MainTab", "\r\n"));
 
     if (initDevice(oldAdapter ? 1 : 0) == 0) {
@@ -101,6 +106,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     }
 
     CartridgeInfo info{};
+    bool identified = false;
     if (lookupCartridge(database, tailCrc, info) == 0) {
         if (tailCrc == kBlankTailCrc) {
             say(QCoreApplication::translate("MainTab", "Find black Cartridge."));
@@ -112,9 +118,18 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
             say(QCoreApplication::translate("MainTab", "Try manual-setting and dump."));
             say(QCoreApplication::translate("MainTab", "Debug information: ") +
                 QString::number(tailCrc, 16));
+            // The catalogue knows the tail CRC of thousands more images.
+            const CatalogueCandidates candidates =
+                consultCatalogue(builtInCatalogue(), tailCrc, say, settings);
+            if (candidates.agree) {
+                identified = true;
+            }
+            if (!candidates.name.isEmpty() && output.identified) {
+                output.identified(candidates.name);
+            }
         }
         separator();
-        return false;
+        return identified;
     }
 
     say(QCoreApplication::translate("MainTab", "\r\n--Cartridge information--"));
@@ -167,6 +182,9 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     }
     if (!unknown.isEmpty()) {
         say(tr("Not in the database, check before dumping: %1").arg(unknown.join(tr(", "))));
+    }
+    if (info.title && output.identified) {
+        output.identified(fromDatabase(info.title));
     }
     separator();
     return true;

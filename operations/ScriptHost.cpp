@@ -90,6 +90,27 @@ void flushErrorReport(HSQUIRRELVM v, bool failed) {
     }
 }
 
+// The standard run-time error report (the error and the call stack), except
+// while the script is being stopped: an interruption or a dumper that stopped
+// answering is said once by the host, not as an error of every frame.
+SQInteger reportRuntimeError(HSQUIRRELVM v) {
+    FamicomThread* worker = workerOf(v);
+    if (worker && worker->stopping()) {
+        return 0;
+    }
+    SQPRINTFUNCTION print = sq_geterrorfunc(v);
+    if (print && sq_gettop(v) >= 1) {
+        const SQChar* error = nullptr;
+        if (SQ_SUCCEEDED(sq_getstring(v, 2, &error))) {
+            print(v, "\nAN ERROR HAS OCCURED [%s]\n", error);
+        } else {
+            print(v, "\nAN ERROR HAS OCCURED [unknown]\n");
+        }
+        sqstd_printcallstack(v);
+    }
+    return 0;
+}
+
 // The root table stays on the stack until the VM is closed: the script loader
 // runs the file's top level with it as receiver.
 HSQUIRRELVM createScriptVm(FamicomThread* worker, ScriptSession* session) {
@@ -99,6 +120,8 @@ HSQUIRRELVM createScriptVm(FamicomThread* worker, ScriptSession* session) {
     installScriptGuards(v, session);
     sq_pushroottable(v);
     sqstd_seterrorhandlers(v);
+    sq_newclosure(v, reportRuntimeError, 0);
+    sq_seterrorhandler(v);
     sqstd_register_iolib(v);
     return v;
 }
@@ -135,9 +158,10 @@ int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
     return SQ_FAILED(result) ? -1 : 0;
 }
 
-// Polls one byte once a second until it reads erased; only a cancel ends the
-// wait otherwise. The read goes straight to the dumper, so the buffer and its
-// positions stay untouched.
+// Polls one byte once a second until it reads erased; a cancel ends the wait
+// otherwise, and so does a read the dumper does not answer (it is gone and
+// will never read erased). The read goes straight to the dumper, so the
+// buffer and its positions stay untouched.
 bool waitForErase(FamicomThread* worker, bool cpu) {
     struct Waiting {
         explicit Waiting(FamicomThread* w) : worker(w) { worker->waitingForErase.store(true); }
@@ -145,16 +169,18 @@ bool waitForErase(FamicomThread* worker, bool cpu) {
         FamicomThread* worker;
     } waiting(worker);
     const DeviceOps* ops = deviceOps();
-    uint8_t byte = 0;
+    if (!ops) {
+        return false;
+    }
     for (;;) {
         QThread::msleep(static_cast<unsigned long>(worker->eraseWaitMs));
-        byte = 0;
-        if (ops) {
-            if (cpu) {
-                ops->cpuRead(kCpuEraseProbe, &byte, 1);
-            } else {
-                ops->ppuRead(kPpuEraseProbe, &byte, 1);
-            }
+        uint8_t byte = 0;
+        const uint32_t got =
+            cpu ? ops->cpuRead(kCpuEraseProbe, &byte, 1) : ops->ppuRead(kPpuEraseProbe, &byte, 1);
+        if (got == 0) {
+            worker->transferFailure = cpu ? QStringLiteral("erase check at CPU $E000")
+                                          : QStringLiteral("erase check at PPU $0000");
+            return false;
         }
         if (byte == kErasedByte) {
             return true;
@@ -178,7 +204,11 @@ public:
             return false;
         }
         if (!runEntries()) {
-            return false;  // cancelled: the script was stopped or an erase wait ended
+            // Cancelled (the script was stopped or an erase wait ended), or
+            // stopped by an interruption or a dumper that went away: the
+            // reason is said once.
+            sayStop();
+            return false;
         }
         return verdict();
     }
@@ -200,15 +230,15 @@ private:
                 return true;
             case 1:
                 say(QObject::tr("Start erase PRG..."));
-                callEntry(v_, "cpu_erase", w, {w->prgSize, crc});
-                if (canceled() || !waitForErase(w, true)) {
+                if (!erase("cpu_erase", {w->prgSize, crc}) || canceled() ||
+                    !waitForErase(w, true)) {
                     return false;
                 }
                 say(QObject::tr("Erase PRG finish."));
                 if (w->chrSize != 0) {
                     say(QObject::tr("Start erase CHR..."));
-                    callEntry(v_, "ppu_erase", w, {w->chrSize, w->chrSize});
-                    if (canceled() || !waitForErase(w, false)) {
+                    if (!erase("ppu_erase", {w->chrSize, w->chrSize}) || canceled() ||
+                        !waitForErase(w, false)) {
                         return false;
                     }
                     say(QObject::tr("Erase CHR finish."));
@@ -235,6 +265,31 @@ private:
         }
     }
 
+    // An erase entry. One that raises an error (a size it refuses, a dumper
+    // that stopped answering) ends the flash at once: nothing would ever make
+    // the chip read erased. One the script does not define is waited for.
+    bool erase(const char* entry, std::initializer_list<int32_t> integers) {
+        if (callEntry(v_, entry, worker_, integers) < 0 && definesEntry(v_, entry)) {
+            if (!worker_->stopping()) {
+                say(QObject::tr("Script function %1 failed.").arg(QString::fromLatin1(entry)));
+            }
+            return false;
+        }
+        return !worker_->stopping();
+    }
+
+    // Says once why the entries stopped early: the dumper stopped answering,
+    // or the operator interrupted the run.
+    void sayStop() {
+        if (!worker_->transferFailure.isEmpty()) {
+            say(QObject::tr("The dumper stopped answering (%1).").arg(worker_->transferFailure));
+        } else if (worker_->stopFlag.load() == 1) {
+            say(
+                QObject::tr("Interrupted: the transfer in flight was finished and nothing more "
+                            "was sent."));
+        }
+    }
+
     // One entry call whose result counts. The sequence goes on after a
     // failure, the verdict names every call that failed; false when the
     // operation was cancelled, which stops the sequence before its next step
@@ -246,21 +301,20 @@ private:
             failed_ << QString::fromLatin1(entry);
         }
         say(after);
-        return !canceled();
+        return !canceled() && !worker_->stopping();
     }
 
     bool canceled() const { return worker_->cancelFlag.load() == 1; }
 
     bool verdict() {
+        if (worker_->stopping()) {
+            sayStop();
+            return false;
+        }
         for (const QString& entry : failed_) {
             say(definesEntry(v_, entry.toLatin1().constData())
                     ? QObject::tr("Script function %1 failed.").arg(entry)
                     : QObject::tr("Script function %1 is not defined.").arg(entry));
-        }
-        if (!worker_->transferFailure.isEmpty()) {
-            say(QObject::tr("The dumper did not complete a transfer: %1")
-                    .arg(worker_->transferFailure));
-            return false;
         }
         return failed_.isEmpty();
     }

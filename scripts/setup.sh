@@ -14,6 +14,7 @@ packages=(
   clang-format
   qttranslations5-l10n
   dpkg-dev desktop-file-utils appstream librsvg2-bin man-db
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -228,4 +228,37 @@ TEST_F(InfoCommand, UnknownCartridgeGivesItsTailCrcAndNoOptions) {
                           kRule);
 }
 
+// A tail CRC only the catalogue knows: its candidates are named, and the
+// options line comes only when they agree on the settings.
+TEST_F(InfoCommand, CatalogueCandidatesGiveOptionsOnlyWhenTheyAgree) {
+    const std::string lead = std::string(kDeviceInformation) +
+                             "Cartridge information is not in built-in database.\n"
+                             "Try manual-setting and dump.\n";
+    {
+        MountedCartridge cartridge(0x58EE116B);
+        ASSERT_TRUE(cartridge.ok()) << "fcdumper-emu did not mount";
+        std::string output;
+        EXPECT_EQ(run(kBin + "/fcdumper-cli info", &output), 0) << output;
+        EXPECT_EQ(output, lead +
+                              "Debug information: 58ee116b\n"
+                              "Catalogue: 10-Yard Fight (USA, Europe)\n"
+                              "Catalogue: 10-Yard Fight (USA) (Retro-Bit Generations)\n"
+                              "Settings taken from the catalogue.\n" +
+                              kRule +
+                              "--mapper 0 --mirroring HORIZONTAL --prg 32K --chr 8K --ram NONE\n");
+    }
+    {
+        MountedCartridge cartridge(0x1311CC7E);
+        ASSERT_TRUE(cartridge.ok()) << "fcdumper-emu did not mount";
+        std::string output;
+        EXPECT_EQ(run(kBin + "/fcdumper-cli info", &output), 1) << output;
+        const std::string end =
+            "The catalogue's candidates differ in their settings; choose them by hand.\n" +
+            std::string(kRule);
+        ASSERT_GE(output.size(), end.size()) << output;
+        EXPECT_EQ(output.substr(output.size() - end.size()), end);
+        EXPECT_EQ(output.find("--mapper"), std::string::npos);
+    }
+}
+
 }  // namespace

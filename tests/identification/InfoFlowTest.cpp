@@ -381,6 +381,9 @@ TEST(InfoFlow, FixedTextsAreTranslatedAsMainTab) {
     const fs::path unknownDir = dir.path() / "unknown";
     fs::create_directories(unknownDir);
     const std::string unknown = writeNromWithTail(unknownDir, 0x0ABCDEF0);
+    const fs::path catalogueDir = dir.path() / "catalogue";
+    fs::create_directories(catalogueDir);
+    const std::string catalogued = writeNromWithTail(catalogueDir, 0x58EE116B, 32768);
     auto marked = [](std::vector<std::string> rest) {
         std::vector<std::string> lines = {"<--Device information-->", "<Driver label: >RA Zavizo",
                                           "<Device firmware: >NES_PCB02_FW305", "<\r\n>"};
@@ -402,6 +405,12 @@ TEST(InfoFlow, FixedTextsAreTranslatedAsMainTab) {
         {"not in the database", unknown, -1, false,
          marked({"<Cartridge information is not in built-in database.>",
                  "<Try manual-setting and dump.>", "<Debug information: >abcdef0", kSeparator})},
+        {"in the catalogue only", catalogued, -1, false,
+         marked({"<Cartridge information is not in built-in database.>",
+                 "<Try manual-setting and dump.>", "<Debug information: >58ee116b",
+                 "<Catalogue: >10-Yard Fight (USA, Europe)",
+                 "<Catalogue: >10-Yard Fight (USA) (Retro-Bit Generations)",
+                 "<Settings taken from the catalogue.>", kSeparator})},
         {"no cartridge", "", -1, false,
          marked({"<Find black Cartridge.>", "<Also maybe it's broken or not insert a cartrigde.>",
                  kSeparator})},
@@ -422,6 +431,86 @@ TEST(InfoFlow, FixedTextsAreTranslatedAsMainTab) {
         EXPECT_EQ(runInfo().lines, c.lines);
     }
     QCoreApplication::removeTranslator(&translator);
+}
+
+// The game database knows a handful of cartridges; the catalogue's tail CRCs
+// name the candidates of thousands more, and set the settings when they agree.
+TEST(InfoFlow, CatalogueNamesTheCandidatesOfAnUnknownTail) {
+    TempDir dir;
+    const auto lead = [](const std::string& tail) {
+        return std::vector<std::string>{"Cartridge information is not in built-in database.",
+                                        "Try manual-setting and dump.",
+                                        "Debug information: " + tail};
+    };
+    struct Case {
+        const char* name;
+        uint32_t tail;
+        std::vector<std::string> lines;  // after the device information
+        std::vector<std::string> settings;
+        bool identified;
+        std::string proposed;  // the name handed on for the file
+    };
+    const std::vector<Case> cases = {
+        // Two releases of one NROM game, both horizontal, 32K + 8K.
+        {"candidates agree",
+         0x58EE116B,
+         {"Catalogue: 10-Yard Fight (USA, Europe)",
+          "Catalogue: 10-Yard Fight (USA) (Retro-Bit Generations)",
+          "Settings taken from the catalogue.", kSeparator},
+         {"mapper 0", "prg 32768", "chr 8192", "mirroring 1", "prg crc 0", "ram 0"},
+         true,
+         "10-Yard Fight"},
+        // Three homebrew images whose first bank is the same but mirroring is not.
+        {"candidates differ",
+         0x1311CC7E,
+         {"Catalogue: Arkacolor (World) (Aftermarket) (Unl)",
+          "Catalogue: Ballooney (World) (Demo) (Aftermarket) (Pirate)",
+          "Catalogue: Desert Escape! (World) (Aftermarket) (Unl)"},
+         {},
+         false,
+         ""},
+        {"nowhere", 0x0ABCDEF0, {kSeparator}, {}, false, ""},
+    };
+    size_t nowhereTransactions = 0;
+    std::vector<size_t> transactions;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir.path() / c.name;
+        fs::create_directories(sub);
+        emu::ScopedEmulator emulator(withImage(writeNromWithTail(sub, c.tail, 32768)));
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        std::vector<std::string> lines;
+        std::string proposed;
+        InfoFlowOutput output;
+        output.say = [&lines](const QString& text) { lines.push_back(text.toStdString()); };
+        output.separator = [&lines] { lines.push_back(kSeparator); };
+        output.identified = [&proposed](const QString& name) { proposed = name.toStdString(); };
+        RecordingSettings settings;
+        EXPECT_EQ(runInfoFlow(false, output, settings), c.identified);
+        std::vector<std::string> expected = lead(QString::number(c.tail, 16).toStdString());
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        ASSERT_GE(lines.size(), 4u);
+        const std::vector<std::string> after(lines.begin() + 4, lines.end());
+        if (std::string(c.name) == "candidates differ") {
+            // Seven candidates: the first three, four more, then the verdict.
+            ASSERT_GE(after.size(), expected.size());
+            EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + expected.size()),
+                      expected);
+            EXPECT_EQ(after[after.size() - 2],
+                      "The catalogue's candidates differ in their settings; choose them by hand.");
+            EXPECT_EQ(after.back(), kSeparator);
+        } else {
+            EXPECT_EQ(after, expected);
+        }
+        EXPECT_EQ(settings.calls, c.settings);
+        EXPECT_EQ(proposed, c.proposed);
+        transactions.push_back(emulator.dumper().transactions().size());
+    }
+    // The catalogue costs no transaction.
+    nowhereTransactions = transactions.back();
+    for (size_t t : transactions) {
+        EXPECT_EQ(t, nowhereTransactions);
+    }
 }
 
 // While another thread holds the dumper (a firmware update), Info is refused
