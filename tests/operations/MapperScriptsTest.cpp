@@ -290,7 +290,7 @@ public:
 QString infoTail() {
     QStringList said;
     IgnoredSettings settings;
-    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}}, settings);
+    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}, nullptr}, settings);
     const QString label = "Debug information: ";
     for (const QString& line : said) {
         if (line.startsWith(label)) {
