@@ -40,7 +40,10 @@ void FamicomThread::canceled() {
 
 void FamicomThread::interrupt() {
     stopFlag.store(1);
-    cancelFlag.store(1);
+    // A save-RAM write is finished whole: the first interrupt stops nothing.
+    if (operation != 3) {
+        cancelFlag.store(1);
+    }
 }
 
 void FamicomThread::run() {
