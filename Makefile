@@ -3,9 +3,11 @@ BUILD_TEST ?= build/test
 BUILD_RUN ?= build/run
 BUILD_PACKAGE ?= build/package
 BUILD_WINDOWS ?= build/windows
+BUILD_FUZZ ?= build/fuzz
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: setup test run build-test build-run package screenshots bench clean format windows test-windows
+.PHONY: setup test run build-test build-run package screenshots bench clean format fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -51,6 +53,13 @@ screenshots: setup
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFC_SANITIZE=ON -DFC_WERROR=ON -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
 	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-screenshots
 	bash scripts/screenshots.sh $(BUILD_TEST)
+
+# Every libFuzzer target (tests/fuzz) for FUZZ_SECONDS each (default 5 minutes),
+# built with clang; prints executions and findings per target.
+fuzz: setup
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFC_FUZZ=ON -DFC_BUILD_TESTS=OFF -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_all
+	bash scripts/fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 bench: build-run
 	bash bench/dump_vs_dd.sh $(BUILD_RUN)/bin

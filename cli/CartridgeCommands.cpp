@@ -6,11 +6,19 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "cli/CliCommand.h"
@@ -87,8 +95,12 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
             request->settings.oldAdapter = true;
             continue;
         }
-        if (arg != "--mapper" && arg != "--mirroring" && arg != "--prg" && arg != "--chr" &&
-            arg != "--ram") {
+        const bool dumpOption = arg == "--passes" || arg == "--header";
+        if (dumpOption && std::string(cmd.name) != "dump") {
+            return usageError(cmd, "unknown option '" + arg + "'");
+        }
+        if (!dumpOption && arg != "--mapper" && arg != "--mirroring" && arg != "--prg" &&
+            arg != "--chr" && arg != "--ram") {
             return usageError(cmd, "unknown option '" + arg + "'");
         }
         if (equals == std::string::npos) {
@@ -96,6 +108,20 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
                 return usageError(cmd, arg + " needs a value");
             }
             value = args[++i];
+        }
+        if (arg == "--passes") {
+            if (value != "1" && value != "2") {
+                return usageError(cmd, "--passes takes 1 or 2, not '" + value + "'");
+            }
+            request->settings.passes = value == "1" ? 1 : 2;
+            continue;
+        }
+        if (arg == "--header") {
+            if (value != "ines" && value != "nes2") {
+                return usageError(cmd, "--header takes ines or nes2, not '" + value + "'");
+            }
+            request->settings.nes2Header = value == "nes2";
+            continue;
         }
         request->sizesGiven = true;
         CartridgeSettings& s = request->settings;
@@ -136,6 +162,69 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
     return kExitSuccess;
 }
 
+// Ctrl-C and SIGTERM become an interrupt of the worker: the handler only
+// writes the signal's number into a pipe that the event loop watches. A second
+// one ends the program at once, by the signal itself.
+int gSignalPipe[2] = {-1, -1};
+std::atomic<int> gSignalCount{0};
+
+void onStopSignal(int signo) {
+    if (gSignalCount.fetch_add(1) > 0) {
+        ::signal(signo, SIG_DFL);
+        ::raise(signo);
+        return;
+    }
+    const int saved = errno;
+    const char byte = static_cast<char>(signo);
+    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+class StopSignals {
+public:
+    StopSignals() {
+        if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            return;
+        }
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signo : {SIGINT, SIGTERM}) {
+            ::sigaction(signo, &action, &previous_[signo == SIGINT ? 0 : 1]);
+        }
+        installed_ = true;
+    }
+    ~StopSignals() {
+        if (installed_) {
+            ::sigaction(SIGINT, &previous_[0], nullptr);
+            ::sigaction(SIGTERM, &previous_[1], nullptr);
+            ::close(gSignalPipe[0]);
+            ::close(gSignalPipe[1]);
+            gSignalPipe[0] = gSignalPipe[1] = -1;
+        }
+        gSignalCount.store(0);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    int readFd() const { return gSignalPipe[0]; }
+    // The signal that arrived, 0 for none.
+    int take() {
+        char byte = 0;
+        if (::read(gSignalPipe[0], &byte, 1) == 1) {
+            signal_ = static_cast<unsigned char>(byte);
+        }
+        return signal_;
+    }
+    int received() const { return signal_; }
+
+private:
+    bool installed_ = false;
+    struct sigaction previous_[2] = {};
+    int signal_ = 0;
+};
+
 void printEntry(ProgressBar& bar, const QString& text) {
     bar.clear();
     const QByteArray bytes = text.toUtf8();
@@ -170,6 +259,23 @@ int launch(int operation, Request request) {
     }
     worker.operation = operation;
     int result = 0;
+    StopSignals stopSignals;
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (stopSignals.readFd() >= 0) {
+        notifier = std::make_unique<QSocketNotifier>(stopSignals.readFd(), QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, [&] {
+            if (stopSignals.take() == 0 || !worker.isRunning()) {
+                return;
+            }
+            worker.interrupt();
+            printEntry(bar, operation == kWriteSave
+                                ? QStringLiteral("Interrupt: the save-RAM write is finished "
+                                                 "first, so that it is never left half done. "
+                                                 "Press Ctrl-C again to stop at once.")
+                                : QStringLiteral("Interrupt: stopping after the transfer in "
+                                                 "flight. Press Ctrl-C again to stop at once."));
+        });
+    }
     QObject::connect(&worker, &FamicomThread::log, &app,
                      [&](const QString& text) { printEntry(bar, text); });
     QObject::connect(&worker, &FamicomThread::set_progress, &app,
@@ -185,6 +291,9 @@ int launch(int operation, Request request) {
     printEntry(bar, operationAnnouncement(operation, file));
     app.exec();
     worker.wait();
+    if (result != 1 && stopSignals.received() != 0) {
+        return 128 + stopSignals.received();  // the shell's convention for a stopping signal
+    }
     return result == 1 ? kExitSuccess : kExitFailure;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/DevicesCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/UpdateFirmwareCommand.h"
+#include "cli/VerifyCommand.h"
 
 // One row per subcommand, in the order --help lists them.
 const std::vector<CliCommand>& cliCommands() {
@@ -24,7 +25,7 @@ const std::vector<CliCommand>& cliCommands() {
          runInfoCommand},
         {"dump",
          "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] "
-         "[--old-adapter]",
+         "[--old-adapter] [--passes 1|2] [--header ines|nes2]",
          "Dumps the cartridge's ROM to an iNES image with the mapper script of the given\n"
          "mapper, as the Dump button does. Options are the settings panel's values and\n"
          "default to its start values: --mapper 0 (0-255), --mirroring AUTO (VERTICAL,\n"
@@ -32,8 +33,16 @@ const std::vector<CliCommand>& cliCommands() {
          "--ram NONE (NONE, 8K, 16K, 32K); sizes by label or in bytes. `info` prints them.\n"
          "--old-adapter: the old NES adapter is in use. Prints the console's lines and\n"
          "\">Success!\" or \">Operation failure.\"; a progress bar goes to stderr on a terminal.\n"
-         "An existing FILE is replaced only by a complete dump.\n"
-         "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
+         "An existing FILE is replaced only by a complete dump. Ctrl-C (or SIGTERM) stops\n"
+         "after the transfer in flight and writes nothing; a second one ends at once.\n"
+         "Every dump is checked: the CRC-32 of its PRG and CHR is looked up in the ROM\n"
+         "catalogue (\"Verified: <name>\"); a dump the catalogue does not know is read a\n"
+         "second time and written only when both reads agree. --passes 1 never reads\n"
+         "twice (for boards known to read reliably), --passes 2 always does.\n"
+         "--header nes2: a verified dump gets the catalogue's NES 2.0 header; the default\n"
+         "ines writes the iNES header made from the options.\n"
+         "Exit status: 0 on success, 1 on failure, 2 on a usage error, 128 + the signal's\n"
+         "number when stopped by one (130 for Ctrl-C).",
          runDumpCommand},
         {"read-ram", "read-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
          "Reads the cartridge's battery-backed save RAM to a .sav file, as Read RAM does.\n"
@@ -42,7 +51,8 @@ const std::vector<CliCommand>& cliCommands() {
          runReadRamCommand},
         {"write-ram", "write-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
          "Writes the first --ram bytes of a .sav file to the cartridge's save RAM, as\n"
-         "Write RAM does. Takes the options of `dump`; --ram is required.\n"
+         "Write RAM does. Takes the options of `dump`; --ram is required. A first Ctrl-C\n"
+         "lets the write finish, so that the save RAM is never left half written.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runWriteRamCommand},
         {"flash", "flash FILE.nes [--old-adapter]",
@@ -50,6 +60,13 @@ const std::vector<CliCommand>& cliCommands() {
          "The mapper and the sizes come from the image's header.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runFlashCommand},
+        {"verify", "verify FILE.nes",
+         "Looks a dumped image up in the ROM catalogue by the CRC-32 of its PRG and CHR:\n"
+         "prints \"Verified: <name>\" and its header field by field against the\n"
+         "catalogue's, or \"Not in the catalogue.\". Needs no dumper.\n"
+         "Exit status: 0 when verified, 1 when not in the catalogue or the file cannot be\n"
+         "read, 2 on a usage error.",
+         runVerifyCommand},
         {"update-firmware", "update-firmware",
          "Runs one firmware update attempt on the dumper, as the Update tab does: reboots\n"
          "it into its bootloader where it can (run the command again afterwards) or\n"

@@ -1,8 +1,12 @@
 #include "cli/DbEntryCommand.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "cli/CliCommand.h"
@@ -14,6 +18,10 @@ namespace {
 constexpr size_t kHeaderLength = 16;
 constexpr size_t kTrainerLength = 512;
 constexpr uint32_t kTailLength = 8192;
+// The largest sizes the settings panel offers: a larger image is no cartridge
+// this program can dump, and it is never read into memory.
+constexpr uint32_t kLargestPrg = 2048 * 1024;
+constexpr uint32_t kLargestChr = 1024 * 1024;
 
 // Boards whose CPU $E000-$FFFF shows the last 8 KiB of PRG from power-on: NROM,
 // UxROM, CNROM, MMC3, UNROM 512, FME-7 and DxROM fix it there. Elsewhere it
@@ -44,7 +52,9 @@ struct Image {
 };
 
 // The header fields a database row needs; false with a message otherwise.
-bool readHeader(const std::vector<uint8_t>& file, Image* image, std::string* error) {
+// `file` holds at least the header; `fileSize` is the size of the whole file.
+bool readHeader(const std::vector<uint8_t>& file, uint64_t fileSize, Image* image,
+                std::string* error) {
     if (file.size() < kHeaderLength || file[0] != 'N' || file[1] != 'E' || file[2] != 'S' ||
         file[3] != 0x1A) {
         *error = "not an iNES image (no \"NES\\x1A\" at its start)";
@@ -85,13 +95,72 @@ bool readHeader(const std::vector<uint8_t>& file, Image* image, std::string* err
                  " is beyond the database's mapper numbers (0-255)";
         return false;
     }
+    if (image->prgSize > kLargestPrg || image->chrSize > kLargestChr) {
+        *error = "the header gives " + std::to_string(image->prgSize) + " bytes of PRG and " +
+                 std::to_string(image->chrSize) + " of CHR; the largest cartridge the settings " +
+                 "offer has " + std::to_string(kLargestPrg) + " and " + std::to_string(kLargestChr);
+        return false;
+    }
     const size_t needed = image->prgOffset + image->prgSize + image->chrSize;
-    if (file.size() < needed) {
-        *error = "the file has " + std::to_string(file.size()) + " bytes, its header promises " +
+    if (fileSize < needed) {
+        *error = "the file has " + std::to_string(fileSize) + " bytes, its header promises " +
                  std::to_string(needed);
         return false;
     }
     return true;
+}
+
+// Reads `length` bytes at `offset`; false when the file ends first or fails.
+bool readAt(int fd, uint8_t* into, size_t length, off_t offset) {
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, into, length, offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        into += n;
+        length -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Reads the header and then only what it declares (trainer, PRG, CHR), never
+// the rest of a file that may be anything; false with a message otherwise.
+// The open does not wait on a FIFO, and what is read is what was checked.
+bool loadImage(const std::string& path, std::vector<uint8_t>* file, Image* image,
+               std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        *error = "cannot be read";
+        return false;
+    }
+    bool ok = false;
+    if (!S_ISREG(st.st_mode)) {
+        *error = "not a regular file";
+    } else {
+        file->assign(kHeaderLength, 0);
+        const size_t headerBytes =
+            std::min<uint64_t>(kHeaderLength, static_cast<uint64_t>(st.st_size));
+        file->resize(readAt(fd, file->data(), headerBytes, 0) ? headerBytes : 0);
+        if (readHeader(*file, static_cast<uint64_t>(st.st_size), image, error)) {
+            const size_t needed = image->prgOffset + image->prgSize + image->chrSize;
+            file->resize(needed);
+            ok = readAt(fd, file->data() + kHeaderLength, needed - kHeaderLength,
+                        static_cast<off_t>(kHeaderLength));
+            if (!ok) {
+                *error = "the file ended while it was read";
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -120,15 +189,10 @@ int runDbEntryCommand(const std::vector<std::string>& args) {
         return usageError(command(), "no image file given");
     }
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return fail(path + ": cannot be read");
-    }
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    std::vector<uint8_t> file;
     Image image;
     std::string error;
-    if (!readHeader(file, &image, &error)) {
+    if (!loadImage(path, &file, &image, &error)) {
         return fail(path + ": " + error);
     }
     bool fixedTail = false;

@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
 #include "device/platform/VolumeLayer.h"
 
 namespace {
 
 std::string identityText(const DumperState& state) {
-    return reinterpret_cast<const char*>(state.deviceIdentity);  // NUL-terminated by design
+    // NUL-terminated by design
+    return printableDeviceText(reinterpret_cast<const char*>(state.deviceIdentity));
 }
 
 }  // namespace
@@ -37,8 +39,9 @@ int runDevicesCommand(const std::vector<std::string>& args) {
         layer.volumeLabel(letter, &label);
         const bool passes = checkDrive(letter);
         const char* mark = passes && !dumper ? "dumper" : passes ? "dumper (not used)" : "-";
-        std::printf("%c: %-24s label \"%s\"  %s", letter, layer.rootPath(letter).c_str(),
-                    label.c_str(), mark);
+        std::printf("%c: %-24s label \"%s\"  %s", letter,
+                    printableDeviceText(layer.rootPath(letter)).c_str(),
+                    printableDeviceText(label).c_str(), mark);
         if (passes) {
             std::printf("  identity \"%s\"", identityText(dumperState()).c_str());
             if (!dumper) {
@@ -50,12 +53,14 @@ int runDevicesCommand(const std::vector<std::string>& args) {
     if (removable == 0) {
         std::printf("No removable volumes.\n");
     }
-    if (!dumper || !findDumper(dumper)) {
+    // Only identities are read here, which disturbs no other program's
+    // conversation: the dumper is not held.
+    if (!dumper || !checkDrive(dumper)) {
         std::printf("No dumper found.\n");
         return kExitFailure;
     }
     const DumperState& state = dumperState();
-    std::printf("Dumper: %c: label \"%s\" identity \"%s\"\n", state.driveLetter, state.driverLabel,
-                identityText(state).c_str());
+    std::printf("Dumper: %c: label \"%s\" identity \"%s\"\n", state.driveLetter,
+                printableDeviceText(state.driverLabel).c_str(), identityText(state).c_str());
     return kExitSuccess;
 }

@@ -35,6 +35,11 @@ void ProgressBar::update(int ile, int max) {
     if (max <= 0) {
         return;
     }
+    // A count that goes back is a new pass over the same bytes (a dump's
+    // second read): its rate and time left are its own.
+    if (ile < ile_) {
+        timer_.restart();
+    }
     ile_ = ile;
     max_ = max;
     draw();

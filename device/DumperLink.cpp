@@ -1,5 +1,6 @@
 #include "device/DumperLink.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -14,7 +15,79 @@ constexpr uint32_t kBounceSize = 2048;
 
 DumperState gState;
 
+// Guarded by the conversation mutex.
+int gDepth = 0;        // nesting of DumperConversations in the owning thread
+char gHeldLetter = 0;  // the volume held against other programs, 0 for none
+bool gVolumeHeld = false;
+DumperProblem gProblem = DumperProblem::None;
+std::string gProblemVolume;
+std::atomic<int> gBusyWaitMs{3000};
+
+void noteProblem(DumperProblem problem, char letter) {
+    gProblem = problem;
+    gProblemVolume = platform::volumeLayer().rootPath(letter);
+}
+
+void releaseVolume() {
+    if (gVolumeHeld) {
+        platform::volumeLayer().unlockVolume();
+        gVolumeHeld = false;
+        gHeldLetter = 0;
+    }
+}
+
+// Holds the current volume for this conversation before anything is sent to
+// it or read from it; false (nothing may be sent) when another program holds
+// it for the whole wait or the volume is gone.
+bool holdVolume(char letter) {
+    if (gVolumeHeld && gHeldLetter == letter) {
+        return true;
+    }
+    releaseVolume();
+    switch (platform::volumeLayer().lockVolume(letter, gBusyWaitMs.load())) {
+        case platform::LockStatus::Locked:
+            gVolumeHeld = true;
+            gHeldLetter = letter;
+            return true;
+        case platform::LockStatus::Busy:
+            noteProblem(DumperProblem::Busy, letter);
+            return false;
+        case platform::LockStatus::Failed:
+            break;
+    }
+    return false;
+}
+
+uint32_t readDeviceFileHeld(const std::string& path, uint8_t* buffer, uint32_t length,
+                            uint32_t offset, bool hold);
+
 }  // namespace
+
+DumperConversation::DumperConversation(std::recursive_mutex& mutex) : mutex_(mutex) {
+    mutex_.lock();
+    ++gDepth;
+}
+
+DumperConversation::~DumperConversation() {
+    if (--gDepth == 0) {
+        releaseVolume();
+    }
+    mutex_.unlock();
+}
+
+DumperProblem dumperProblem() {
+    DumperConversation lock(dumperConversationMutex());
+    return gProblem;
+}
+
+std::string dumperProblemVolume() {
+    DumperConversation lock(dumperConversationMutex());
+    return gProblemVolume;
+}
+
+void setDumperBusyWait(int milliseconds) {
+    gBusyWaitMs.store(milliseconds);
+}
 
 DumperState& dumperState() {
     return gState;
@@ -22,7 +95,10 @@ DumperState& dumperState() {
 
 void resetDumperState() {
     DumperConversation lock(dumperConversationMutex());
+    releaseVolume();
     gState = DumperState();
+    gProblem = DumperProblem::None;
+    gProblemVolume.clear();
 }
 
 std::recursive_mutex& dumperConversationMutex() {
@@ -45,9 +121,20 @@ bool checkDrive(char letter) {
     if (layer.volumeLabel(letter, &label)) {
         std::snprintf(gState.driverLabel, sizeof gState.driverLabel, "%s", label.c_str());
     }
+    // Any removable volume can carry files of these names: one whose files are
+    // links (to a file of the computer) or not plain files of the volume is
+    // never taken for the dumper.
+    for (const char* name : {kIdentityFileName, kCommandFileName, kDataFileName}) {
+        if (layer.checkFile(dumperFilePath(name)) == platform::IoStatus::Refused) {
+            noteProblem(DumperProblem::Refused, letter);
+            return false;
+        }
+    }
+    // Reading the identity disturbs no conversation of another program: it is
+    // not the answer area.
     uint8_t identity[kIdentityLength] = {};
-    if (readDeviceFile(dumperFilePath(kIdentityFileName), identity, kIdentityLength,
-                       kIdentityOffset) == 0) {
+    if (readDeviceFileHeld(dumperFilePath(kIdentityFileName), identity, kIdentityLength,
+                           kIdentityOffset, false) == 0) {
         return false;
     }
     std::memcpy(gState.deviceIdentity, identity, kIdentityLength);
@@ -57,18 +144,32 @@ bool checkDrive(char letter) {
 
 bool findDumper(char letter) {
     DumperConversation lock(dumperConversationMutex());
+    gProblem = DumperProblem::None;
+    gProblemVolume.clear();
     bool found = false;
+    DumperProblem problem = DumperProblem::None;
+    std::string problemVolume;
+    // A dumper held by another program is skipped; the scan goes on to the next.
+    auto examine = [&](char l) {
+        found = checkDrive(l) && holdVolume(l);
+        if (!found && gProblem != DumperProblem::None && problem == DumperProblem::None) {
+            problem = gProblem;
+            problemVolume = gProblemVolume;
+        }
+    };
     if (letter != 0) {
-        found = checkDrive(letter);
+        examine(letter);
     } else {
         const uint32_t mask = platform::volumeLayer().driveMask();
         // A:, B: and C: are never dumpers.
         for (char l = 'D'; l <= 'Z' && !found; ++l) {
             if (mask & (1u << (l - 'A'))) {
-                found = checkDrive(l);
+                examine(l);
             }
         }
     }
+    gProblem = found ? DumperProblem::None : problem;
+    gProblemVolume = found ? std::string() : problemVolume;
     if (!found) {
         gState.driveLetter = 0;
     }
@@ -77,23 +178,39 @@ bool findDumper(char letter) {
 
 uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t length,
                         uint32_t offset) {
+    return readDeviceFileHeld(path, buffer, length, offset, true);
+}
+
+namespace {
+
+uint32_t readDeviceFileHeld(const std::string& path, uint8_t* buffer, uint32_t length,
+                            uint32_t offset, bool hold) {
     if (!buffer) {
         return 0;
     }
     DumperConversation lock(dumperConversationMutex());
+    if (hold && !holdVolume(gState.driveLetter)) {
+        return 0;
+    }
     platform::VolumeLayer& layer = platform::volumeLayer();
     const uint32_t base = offset - offset % kReadAlignment;
     const uint32_t skip = offset - base;
     uint32_t got = 0;
+    auto read = [&](uint8_t* into, uint32_t count) {
+        const platform::IoStatus status = layer.readUncached(path, base, into, count, &got);
+        if (status == platform::IoStatus::Refused) {
+            noteProblem(DumperProblem::Refused, gState.driveLetter);
+        }
+        return status == platform::IoStatus::Ok;
+    };
 
     if (length >= kReadAlignment && skip == 0) {
-        return layer.readUncached(path, base, buffer, length, &got) == platform::IoStatus::Ok ? got
-                                                                                              : 0;
+        return read(buffer, length) ? got : 0;
     }
     if (length < kReadAlignment) {
         // Short reads go through a zeroed 2048-byte block; the window always lies inside it.
         uint8_t bounce[kBounceSize] = {};
-        if (layer.readUncached(path, base, bounce, kBounceSize, &got) != platform::IoStatus::Ok) {
+        if (!read(bounce, kBounceSize)) {
             return 0;
         }
         std::memcpy(buffer, bounce + skip, length);
@@ -107,9 +224,7 @@ uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t lengt
         return 0;
     }
     std::vector<uint8_t> covering(span);
-    if (layer.readUncached(path, base, covering.data(), static_cast<uint32_t>(span), &got) !=
-            platform::IoStatus::Ok ||
-        got <= skip) {
+    if (!read(covering.data(), static_cast<uint32_t>(span)) || got <= skip) {
         return 0;
     }
     const uint32_t delivered = std::min(length, got - skip);
@@ -117,13 +232,21 @@ uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t lengt
     return delivered;
 }
 
+}  // namespace
+
 uint32_t sendCommand(uint8_t* frames, uint32_t byteCount) {
     for (uint32_t at = 0; at + frame::kSize <= byteCount; at += frame::kSize) {
         frame::stamp(frames + at);
     }
     DumperConversation lock(dumperConversationMutex());
+    if (!holdVolume(gState.driveLetter)) {
+        return 0;
+    }
     uint32_t written = 0;
     const platform::IoStatus status = platform::volumeLayer().writeReplacing(
         dumperFilePath(kCommandFileName), frames, byteCount, &written);
+    if (status == platform::IoStatus::Refused) {
+        noteProblem(DumperProblem::Refused, gState.driveLetter);
+    }
     return status == platform::IoStatus::Ok ? written : 0;
 }

@@ -32,12 +32,38 @@ DumperState& dumperState();
 // Back to the start-up state (tests; never needed by the program itself).
 void resetDumperState();
 
-// The dumper carries one conversation at a time. Every function here holds this
-// lock while it runs; a caller that needs several steps without another thread
-// in between (a command and the read of its answer, a whole operation) holds a
-// DumperConversation around them. The lock is recursive.
+// The dumper carries one conversation at a time. Every function here holds a
+// DumperConversation while it runs; a caller that needs several steps without
+// another thread in between (a command and the read of its answer, a whole
+// operation) holds one around them. It is recursive. The outermost one also
+// holds the dumper's volume against other programs from the moment a dumper
+// is found (or a transfer is made) until it ends, so that two programs never
+// interleave their commands: a second program waits a short time and then
+// fails with DumperProblem::Busy, having sent nothing.
 std::recursive_mutex& dumperConversationMutex();
-using DumperConversation = std::lock_guard<std::recursive_mutex>;
+class DumperConversation {
+public:
+    explicit DumperConversation(std::recursive_mutex& mutex);
+    ~DumperConversation();
+    DumperConversation(const DumperConversation&) = delete;
+    DumperConversation& operator=(const DumperConversation&) = delete;
+
+private:
+    std::recursive_mutex& mutex_;
+};
+
+// Why the last search for the dumper, or the last transfer, failed beyond a
+// dumper that is simply not there.
+enum class DumperProblem {
+    None,
+    Busy,     // another program holds the dumper's volume
+    Refused,  // a dumper file of the volume is a link or not a regular file of it
+};
+DumperProblem dumperProblem();
+// The root of the volume the problem concerns.
+std::string dumperProblemVolume();
+// How long a conversation waits for another program to finish (default 3 s).
+void setDumperBusyWait(int milliseconds);
 
 // The path of one of the dumper's files on the current volume.
 std::string dumperFilePath(const char* fileName);

@@ -1,5 +1,6 @@
 // Plain reads and careful writes of files on the computer (.nes and .sav files,
 // build-time tables), declared in DumperLink.h.
+#include <algorithm>
 #include <cstdio>
 
 #include "device/DumperLink.h"
@@ -147,7 +148,13 @@ uint32_t writeInPlace(const std::string& path, const uint8_t* buffer, uint32_t l
 // (0666 less the umask); -1 with errno when none can be created.
 int createTemporary(const std::string& target, std::string* temporary) {
     std::random_device random;
-    const std::string stem = folderOf(target) + "/." + nameOf(target).substr(0, kMaxNameKept);
+    const std::string name = nameOf(target);
+    size_t kept = std::min(name.size(), kMaxNameKept);
+    while (kept > 0 && kept < name.size() &&
+           (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+        --kept;  // not inside a UTF-8 sequence: FAT and exFAT volumes refuse broken names
+    }
+    const std::string stem = folderOf(target) + "/." + name.substr(0, kept);
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%08x.part", random());

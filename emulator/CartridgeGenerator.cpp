@@ -6,7 +6,9 @@
 //   $1FFA-$1FFF  NMI, RESET and IRQ vectors into the stub at $FF00-$FF08
 // Everything else is pseudo-random from the seed, except, on request, the four
 // bytes at $1FF6-$1FF9 of the bank a board shows at $E000 after power-on,
-// which give that bank a chosen CRC-32 (the tail CRC the game database keys on).
+// which give that bank a chosen CRC-32 (the tail CRC the game database keys on),
+// and the same four bytes of the first bank, which give PRG + CHR a chosen
+// CRC-32 (the whole-ROM CRC a ROM catalogue keys on).
 #include "emulator/CartridgeGenerator.h"
 
 #include <zlib.h>
@@ -255,6 +257,11 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
         if (!forceCrc32(out.data() + 16 + offset, kTailLength, kTailPatchAt, spec.tailCrc))
             return fail(error, "The tail CRC could not be set.");
     }
+    // The tail bank is never the first 8 KiB (PRG has at least 16 KiB and the
+    // tail is the last bank of some window of it), so this leaves it alone.
+    if (spec.forceRomCrc &&
+        !forceCrc32(out.data() + 16, out.size() - 16, kTailPatchAt, spec.romCrc))
+        return fail(error, "The ROM CRC could not be set.");
     *image = std::move(out);
     return true;
 }

@@ -2,7 +2,8 @@
 // and CHR, a valid reset vector in every bank where the board needs one, for
 // any supported board and size. No commercial ROM is ever used or shipped.
 // A cartridge can be given the tail CRC of a game database entry, so that it
-// identifies as that game.
+// identifies as that game, and the whole-ROM CRC of a catalogue entry, so
+// that its dump verifies as that image.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,12 @@ struct CartridgeSpec {
     // vectors) are given up for it.
     bool forceTailCrc = false;
     uint32_t tailCrc = 0;
+    // Give PRG followed by CHR (the image without its header) the CRC-32
+    // romCrc, as a ROM catalogue lists it; four bytes of the first PRG bank
+    // (at $1FF6-$1FF9) are given up for it. Done after the tail CRC, which
+    // lies in another bank and keeps its value.
+    bool forceRomCrc = false;
+    uint32_t romCrc = 0;
 };
 
 // False with a message when the board or the sizes are not supported.

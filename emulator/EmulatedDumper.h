@@ -56,6 +56,9 @@ struct EmulatorOptions {
     int failingBank = -1;             // writes to this application bank (0-19) do not take
     bool failLinkKey = false;         // readLinkKey gets no answer
     bool eraseNeverFinishes = false;  // a cartridge flash erase stays busy forever
+    // A crafted volume (the mount only): the command file is served as a
+    // symbolic link to this path, which the program must never write through.
+    std::string commandFileLink;
 };
 
 // One decoded transaction, for tests and for the --trace log.

@@ -138,7 +138,7 @@ Usage:
   fcdumper-emu mount MOUNTPOINT [options]
   fcdumper-emu generate --mapper N [--submapper N] --prg SIZE --chr SIZE
                         [--battery] [--ram SIZE] [--mirroring h|v|4] [--seed N]
-                        [--tail-crc HEX] OUT.nes
+                        [--tail-crc HEX] [--rom-crc HEX] OUT.nes
   fcdumper-emu firmware-package FILE
   fcdumper-emu --help | --version
 
@@ -179,6 +179,8 @@ volume label. Detaches unless --foreground; stops (saving the save RAM and the
   --failing-bank J         writes to application bank J (0-19) do not take
   --fail-link-key          readLinkKey gives no answer (the answer read fails)
   --erase-never-finishes   a cartridge flash erase stays busy forever
+  --command-file-link PATH a crafted volume: CMD.CMD is a symbolic link to PATH
+                           (mount only; the program must refuse such a volume)
 
 generate: writes a synthetic cartridge image with deterministic contents.
   --mapper N               the board (mapper number)
@@ -192,6 +194,8 @@ generate: writes a synthetic cartridge image with deterministic contents.
   --tail-crc HEX           the CRC-32 of the 8 KiB at CPU $E000-$FFFF after
                            power-on (the tail CRC), so that the cartridge
                            identifies as the game database's entry with it
+  --rom-crc HEX            the CRC-32 of PRG followed by CHR, so that a dump of
+                           the cartridge verifies as the ROM catalogue's entry
 
 firmware-package: writes the reference firmware package (application version 305
 and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg,
@@ -281,6 +285,9 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
             o.failLinkKey = true;
         } else if (arg == "--erase-never-finishes") {
             o.eraseNeverFinishes = true;
+        } else if (arg == "--command-file-link") {
+            if (!reader.value(arg, &o.commandFileLink, error))
+                return false;
         } else if (!arg.empty() && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;
@@ -299,6 +306,7 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
     o.imagePath = absolute(o.imagePath);
     o.savePath = absolute(o.savePath);
     o.tracePath = absolute(o.tracePath);
+    o.commandFileLink = absolute(o.commandFileLink);
     o.statePath = absolute(o.statePath);
     return true;
 }
@@ -365,6 +373,14 @@ bool parseGenerateArguments(const std::vector<std::string>& args, GenerateComman
                 return false;
             }
             spec.forceTailCrc = true;
+        } else if (arg == "--rom-crc") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            if (!parseCrc32(text, &spec.romCrc)) {
+                *error = "--rom-crc: '" + text + "' is not a CRC-32 (up to 8 hexadecimal digits)";
+                return false;
+            }
+            spec.forceRomCrc = true;
         } else if (!arg.empty() && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;

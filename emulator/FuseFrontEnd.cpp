@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -77,11 +78,27 @@ int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
     if (file.empty()) {
         return -ENOENT;
     }
+    const std::string& link = dumperOf().options().commandFileLink;
+    if (file == EmulatedDumper::kCommandFile && !link.empty()) {
+        st->st_mode = S_IFLNK | 0777;
+        st->st_nlink = 1;
+        st->st_size = static_cast<off_t>(link.size());
+        return 0;
+    }
     st->st_mode = S_IFREG | (file == EmulatedDumper::kCommandFile ? 0644 : 0444);
     st->st_nlink = 1;
     st->st_size = dumperOf().fileSize(file);
     st->st_blksize = EmulatedDumper::kSectorSize;
     st->st_blocks = (st->st_size + 511) / 512;
+    return 0;
+}
+
+int readlinkOp(const char* path, char* buffer, size_t size) {
+    const std::string& link = dumperOf().options().commandFileLink;
+    if (fileOf(path) != EmulatedDumper::kCommandFile || link.empty() || size == 0) {
+        return -EINVAL;
+    }
+    std::snprintf(buffer, size, "%s", link.c_str());
     return 0;
 }
 
@@ -242,6 +259,7 @@ bool serveMount(EmulatedDumper& dumper, const std::string& mountPoint, bool fore
     struct fuse_operations ops;
     std::memset(&ops, 0, sizeof ops);
     ops.getattr = getattrOp;
+    ops.readlink = readlinkOp;
     ops.readdir = readdirOp;
     ops.open = openOp;
     ops.create = createOp;

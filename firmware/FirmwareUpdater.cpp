@@ -8,7 +8,9 @@
 
 #include "device/CommandFrame.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "device/platform/VolumeLayer.h"
 
 namespace {
@@ -86,13 +88,15 @@ int FirmwareUpdater::attempt() {
     DumperConversation conversation(dumperConversationMutex());
     const DumperState& state = dumperState();
     if (!findDumper(state.driveLetter)) {
-        report(tr("Can not found RA Zavizo."));
+        report(dumperNotFoundText(tr("Can not found RA Zavizo.")));
         return 0;
     }
     const uint8_t* identity = state.deviceIdentity;
     report(tr("--Device information--"));
-    report(tr("Driver label: ") + QString::fromUtf8(state.driverLabel));
-    report(tr("Device firmware: ") + QString::fromUtf8(reinterpret_cast<const char*>(identity)));
+    report(tr("Driver label: ") +
+           QString::fromUtf8(printableDeviceText(state.driverLabel).c_str()));
+    report(tr("Device firmware: ") +
+           QString::fromUtf8(printableDeviceText(reinterpret_cast<const char*>(identity)).c_str()));
     report(QStringLiteral("\r\n"));
     // The emulated dumper's package is made-up bytes: a real dumper in its
     // bootloader would take them and be left without a working application.
@@ -122,8 +126,9 @@ int FirmwareUpdater::attempt() {
     if (bootloader ? allBanksMatch() : lastBanksMatch()) {
         report(tr("Firmware is the last one."));
         if (kind == BootKind::Bootloader) {
-            setBootTarget(frame::kBootV2Application);
-            restartDevice();
+            if (!sent(setBootTarget(frame::kBootV2Application)) || !sent(restartDevice())) {
+                return 0;
+            }
         } else {
             report(tr("Reinsert the USB data cable and enter the normal mode."));
         }
@@ -189,9 +194,13 @@ bool FirmwareUpdater::allBanksMatch() {
 int FirmwareUpdater::rebootIntoBootloader() {
     report(tr("Auto reboot device , please wait..."));
     report(tr("When reboot device finished,please update again."));
-    setBootTarget(frame::kBootToBootloader);
+    if (!sent(setBootTarget(frame::kBootToBootloader))) {
+        return 0;
+    }
     sleep(kRebootWaitMs);
-    restartDevice();
+    if (!sent(restartDevice())) {
+        return 0;
+    }
     waitSince(hooks_.clockMs(), kRebootWaitMs);
     report(tr("Reboot success. please update again."));
     return 1;
@@ -246,12 +255,24 @@ int FirmwareUpdater::updateBanks(BootKind kind) {
         report(tr("Upgrade firmware failed!"));
         return 0;
     }
-    setBootTarget(kind == BootKind::Bootloader ? frame::kBootV2Application
-                                               : frame::kBootToApplication);
-    restartDevice();
+    if (!sent(setBootTarget(kind == BootKind::Bootloader ? frame::kBootV2Application
+                                                         : frame::kBootToApplication)) ||
+        !sent(restartDevice())) {
+        return 0;
+    }
     waitSince(hooks_.clockMs(), kRebootWaitMs);
     report(tr("Update firmware successful."));
     return 1;
+}
+
+// A boot target or restart that never reached the dumper must not be taken
+// for a restarted dumper.
+bool FirmwareUpdater::sent(uint32_t bytesWritten) {
+    if (bytesWritten == 0) {
+        report(tr("The dumper did not take the command to restart: reinsert the USB data cable."));
+        return false;
+    }
+    return true;
 }
 
 void FirmwareUpdater::report(const QString& text) {

@@ -60,6 +60,7 @@ private:
     int rebootIntoBootloader();
     int updateBanks(BootKind kind);
 
+    bool sent(uint32_t bytesWritten);
     void report(const QString& text);
     void sleep(int ms);
     // Polls the clock until `ms` have passed since `start`.

@@ -15,7 +15,6 @@ uint32_t lookupCartridge(const GameDatabase& database, uint32_t tailCrc, Cartrid
         if (rom.tailCrc != tailCrc) {
             continue;
         }
-        // The battery flag is data only and stays out of the record.
         info.title = rom.title;
         info.mirroring = static_cast<int32_t>(rom.mirroring);
         info.prgCrc = rom.prgCrc;
@@ -23,11 +22,16 @@ uint32_t lookupCartridge(const GameDatabase& database, uint32_t tailCrc, Cartrid
         info.chrCrc = rom.chrCrc;
         info.chrSize = rom.chrSize;
         info.mapper = static_cast<int32_t>(rom.mapper);
+        info.battery = rom.battery;
+        info.unknown = rom.unknown;
         break;
     }
     // Covers both a key without an entry and an entry of which only the title is known.
-    if (info.prgSize == 0) {
+    if (info.prgSize == 0 || (info.unknown & kUnknownPrgSize)) {
         return 0;
+    }
+    if (info.unknown & kUnknownPrgCrc) {
+        return info.prgSize;  // nothing to join on
     }
     // Only the PRG CRC joins: versions that differ in CHR alone share a release entry.
     if (const ReleaseEntry* release = findRelease(database, info.prgCrc)) {
@@ -35,8 +39,16 @@ uint32_t lookupCartridge(const GameDatabase& database, uint32_t tailCrc, Cartrid
         info.publisher = release->publisher;
         info.localTitle = release->localTitle;
         info.saveText = release->saveText;
-        info.mirroring = static_cast<int32_t>(release->mirroring);
-        info.mapper = static_cast<int32_t>(release->mapper);
+        // The release entry's mirroring and mapper replace the ROM entry's
+        // where it knows them.
+        if (!(release->unknown & kUnknownMirroring)) {
+            info.mirroring = static_cast<int32_t>(release->mirroring);
+            info.unknown &= ~kUnknownMirroring;
+        }
+        if (!(release->unknown & kUnknownMapper)) {
+            info.mapper = static_cast<int32_t>(release->mapper);
+            info.unknown &= ~kUnknownMapper;
+        }
     }
     return info.prgSize;
 }

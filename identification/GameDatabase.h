@@ -8,6 +8,19 @@
 #include <cstddef>
 #include <cstdint>
 
+// Bits of an entry's `unknown` word: the numbers the source does not know
+// (written `?` there). Such a field holds 0, which means nothing: a size of 0
+// is not "none", a mapper of 0 is not NROM.
+enum UnknownField : uint32_t {
+    kUnknownMirroring = 1u << 0,
+    kUnknownBattery = 1u << 1,
+    kUnknownPrgCrc = 1u << 2,
+    kUnknownPrgSize = 1u << 3,
+    kUnknownChrCrc = 1u << 4,
+    kUnknownChrSize = 1u << 5,
+    kUnknownMapper = 1u << 6,
+};
+
 struct RomEntry {
     const char16_t* title;  // e.g. u"Donkey Kong (Japan)"
     uint32_t mirroring;     // 0 vertical, 1 horizontal, 3 auto, 4 four-screen
@@ -18,6 +31,7 @@ struct RomEntry {
     uint32_t chrSize;       // bytes; 0 where there is no CHR ROM
     uint32_t tailCrc;       // CRC-32 of CPU $E000-$FFFF at power-on; the lookup key
     uint32_t mapper;
+    uint32_t unknown = 0;  // UnknownField bits
 };
 
 struct ReleaseEntry {
@@ -32,6 +46,7 @@ struct ReleaseEntry {
     uint32_t chrSizeKb;          // data only
     uint32_t mapper;             // replaces the ROM entry's
     const char16_t* saveText;    // "-" (none), "SRAM 8KB", "EEP 1Kb", "??", ...
+    uint32_t unknown = 0;        // UnknownField bits (mirroring, sizes, CHR CRC, mapper)
 };
 
 // A pair of tables, scanned in entry order: the first match wins.

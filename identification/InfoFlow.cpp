@@ -1,13 +1,18 @@
 #include "identification/InfoFlow.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <array>
 #include <mutex>
 
 #include "device/DeviceCommands.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/CartridgeLookup.h"
+#include "identification/Catalogue.h"
+#include "identification/CatalogueCandidates.h"
 #include "identification/Crc32.h"
 
 namespace {
@@ -21,12 +26,20 @@ QString fromDatabase(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// Save memory of any kind but "-" is read and written as 8 KiB.
-int ramSizeFor(const char16_t* saveText) {
-    if (saveText == nullptr || saveText[0] == u'-') {
-        return 0;
+// Save memory of any kind but "-" is read and written as 8 KiB. Without a
+// save text the ROM entry's battery flag tells; -1 when neither is known.
+int ramSizeFor(const CartridgeInfo& info) {
+    if (info.saveText != nullptr) {
+        return info.saveText[0] == u'-' ? 0 : 8192;
     }
-    return 8192;
+    if (info.unknown & kUnknownBattery) {
+        return -1;
+    }
+    return info.battery ? 8192 : 0;
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("MainTab", text);
 }
 
 }  // namespace
@@ -52,24 +65,25 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
 
     // A firmware update holds the dumper for its whole run; waiting for it here
     // would freeze the window, so Info is refused while it runs.
-    std::unique_lock<std::recursive_mutex> conversation(dumperConversationMutex(),
-                                                        std::try_to_lock);
-    if (!conversation.owns_lock()) {
+    std::unique_lock<std::recursive_mutex> inProcess(dumperConversationMutex(), std::try_to_lock);
+    if (!inProcess.owns_lock()) {
         say(QCoreApplication::translate(
             "MainTab", "The dumper is busy, try again when the running operation has ended."));
         return false;
     }
+    DumperConversation conversation(dumperConversationMutex());
 
     const DumperState& state = dumperState();
     if (!findDumper(state.driveLetter)) {
-        say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+        say(dumperNotFoundText(QCoreApplication::translate("MainTab", "Can not open FC Dumper.")));
         return false;
     }
     say(QCoreApplication::translate("MainTab", "--Device information--"));
     say(QCoreApplication::translate("MainTab", "Driver label: ") +
-        QString::fromUtf8(state.driverLabel));
+        QString::fromUtf8(printableDeviceText(state.driverLabel).c_str()));
     say(QCoreApplication::translate("MainTab", "Device firmware: ") +
-        QString::fromUtf8(reinterpret_cast<const char*>(state.deviceIdentity)));
+        QString::fromUtf8(
+            printableDeviceText(reinterpret_cast<const char*>(state.deviceIdentity)).c_str()));
     say(QCoreApplication::translate("MainTab", "\r\n"));
 
     if (initDevice(oldAdapter ? 1 : 0) == 0) {
@@ -92,6 +106,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     }
 
     CartridgeInfo info{};
+    bool identified = false;
     if (lookupCartridge(database, tailCrc, info) == 0) {
         if (tailCrc == kBlankTailCrc) {
             say(QCoreApplication::translate("MainTab", "Find black Cartridge."));
@@ -103,9 +118,18 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
             say(QCoreApplication::translate("MainTab", "Try manual-setting and dump."));
             say(QCoreApplication::translate("MainTab", "Debug information: ") +
                 QString::number(tailCrc, 16));
+            // The catalogue knows the tail CRC of thousands more images.
+            const CatalogueCandidates candidates =
+                consultCatalogue(builtInCatalogue(), tailCrc, say, settings);
+            if (candidates.agree) {
+                identified = true;
+            }
+            if (!candidates.name.isEmpty() && output.identified) {
+                output.identified(candidates.name);
+            }
         }
         separator();
-        return false;
+        return identified;
     }
 
     say(QCoreApplication::translate("MainTab", "\r\n--Cartridge information--"));
@@ -124,15 +148,44 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     }
     say(QCoreApplication::translate("MainTab", "PRG Size: ") +
         QString::number(info.prgSize / 1024) + QCoreApplication::translate("MainTab", "KB"));
-    say(QCoreApplication::translate("MainTab", "CHR Size: ") +
-        QString::number(info.chrSize / 1024) + QCoreApplication::translate("MainTab", "KB"));
+    say(tr("CHR Size: ") + ((info.unknown & kUnknownChrSize)
+                                ? QStringLiteral("?")
+                                : QString::number(info.chrSize / 1024) + tr("KB")));
 
-    settings.selectMmcType(info.mapper);
+    // Only what the database knows is set; the rest stays as the user left
+    // it, and the user is told which settings to check.
+    QStringList unknown;
+    if (info.unknown & kUnknownMapper) {
+        unknown << tr("mapper");
+    } else {
+        settings.selectMmcType(info.mapper);
+    }
     settings.selectPrgSize(static_cast<int>(info.prgSize));
-    settings.selectChrSize(static_cast<int>(info.chrSize));
-    settings.selectMirType(info.mirroring);
-    settings.setPrgCRC(static_cast<int>(info.prgCrc));
-    settings.selectRamSize(ramSizeFor(info.saveText));
+    if (info.unknown & kUnknownChrSize) {
+        unknown << tr("CHR size");
+    } else {
+        settings.selectChrSize(static_cast<int>(info.chrSize));
+    }
+    if (info.unknown & kUnknownMirroring) {
+        unknown << tr("mirroring");
+    } else {
+        settings.selectMirType(info.mirroring);
+    }
+    if (!(info.unknown & kUnknownPrgCrc)) {
+        settings.setPrgCRC(static_cast<int>(info.prgCrc));
+    }
+    const int ramSize = ramSizeFor(info);
+    if (ramSize < 0) {
+        unknown << tr("save RAM size");
+    } else {
+        settings.selectRamSize(ramSize);
+    }
+    if (!unknown.isEmpty()) {
+        say(tr("Not in the database, check before dumping: %1").arg(unknown.join(tr(", "))));
+    }
+    if (info.title && output.identified) {
+        output.identified(fromDatabase(info.title));
+    }
     separator();
     return true;
 }

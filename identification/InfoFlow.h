@@ -27,11 +27,15 @@ public:
 struct InfoFlowOutput {
     std::function<void(const QString&)> say;  // one console entry (MainTab::info)
     std::function<void()> separator;          // Console::appendSeparator
+    // The name of the identified cartridge (a game database title, or what the
+    // catalogue's candidates are called), when a run identified one.
+    std::function<void(const QString&)> identified;
 };
 
 // Runs the whole sequence once; lines are translated in the context "MainTab".
-// True when the cartridge was found in the database and the settings were set;
-// on every other path the settings are left as they were.
+// True when the cartridge was found in the database, or its catalogue
+// candidates agreed, and the settings were set; on every other path the
+// settings are left as they were.
 bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings);
 // The same against another pair of tables (tests).
 bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings,

@@ -43,12 +43,16 @@ function ppu_dump(d, chr_size, crc) {
     ppu_read(d, 0x0000, chr_size);
 }
 
+// The erases check the sizes first: an image that cannot fit must not cost
+// the cartridge its contents.
 function cpu_erase(d, prg_size, crc) {
+    check_prg(prg_size);
     cpu_write_flash(d, 0xD555, 0xAA, 0xAAAA, 0x55, 0xD555, 0x80,
                        0xD555, 0xAA, 0xAAAA, 0x55, 0xD555, 0x10);
 }
 
 function ppu_erase(d, chr_size, unused) {
+    check_chr(chr_size);
     ppu_write(d, 0x1555, 0xAA, 0x0AAA, 0x55, 0x1555, 0x80,
                  0x1555, 0xAA, 0x0AAA, 0x55, 0x1555, 0x10);
 }

@@ -14,6 +14,10 @@
 //
 // Dump: each 32 KiB PRG bank is one batch of register writes and one read;
 // each 8 KiB CHR bank likewise.
+//
+// Every entry function ends with the board back in its power-on banking
+// (Control $0C: the last 16 KiB of the first 256 KiB fixed at $C000, PRG
+// bank 0, CHR banks 0), so that Info reads the same tail afterwards.
 
 const PRG_BANK = 0x8000;
 const CHR_BANK = 0x2000;
@@ -29,6 +33,14 @@ function mmc1_reset(d) {
     cpu_write(d, 0x8000, 0x80, 0x8000, 0, 0x8000, 0, 0x8000, 0, 0x8000, 0, 0x8000, 0);
 }
 
+// The reset write sets Control's PRG mode back to 3 (Control becomes $0C).
+function mmc1_power_on(d) {
+    cpu_write(d, 0x8000, 0x80);
+    mmc1_write(d, 0xA000, 0);
+    mmc1_write(d, 0xC000, 0);
+    mmc1_write(d, 0xE000, 0);
+}
+
 function cpu_dump(d, prg_size, crc) {
     if (prg_size < 0x4000 || prg_size > 0x80000 || (prg_size > PRG_BANK && prg_size % PRG_BANK != 0))
         throw "MMC1 PRG must be 16 KiB or a multiple of 32 KiB up to 512 KiB, not " + prg_size;
@@ -36,6 +48,7 @@ function cpu_dump(d, prg_size, crc) {
     if (prg_size < PRG_BANK) {
         mmc1_write(d, 0xE000, 0);
         cpu_read(d, 0x8000, prg_size);
+        mmc1_power_on(d);
         return;
     }
     local outer = -1;
@@ -48,6 +61,7 @@ function cpu_dump(d, prg_size, crc) {
         mmc1_write(d, 0xE000, (bank & 7) << 1);
         cpu_read(d, 0x8000, PRG_BANK);
     }
+    mmc1_power_on(d);
 }
 
 function ppu_dump(d, chr_size, crc) {
@@ -58,6 +72,7 @@ function ppu_dump(d, chr_size, crc) {
         mmc1_write(d, 0xA000, bank << 1);
         ppu_read(d, 0x0000, CHR_BANK);
     }
+    mmc1_power_on(d);
 }
 
 // Reads or writes the save RAM, as the operation binds ram_read_write,
@@ -77,4 +92,5 @@ function ram_dump(d, ram_size, unused) {
         mmc1_write(d, 0xA000, bank << shift);
         ram_read_write(d, 0x6000, ram_size > RAM_BANK ? RAM_BANK : ram_size);
     }
+    mmc1_power_on(d);
 }

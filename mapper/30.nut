@@ -13,8 +13,9 @@
 // cpu_peek, which reads without adding to the dump; an erased chip reads
 // $FF, which suits every value).
 //
-// Erase: one chip erase, its six command cycles with their latch writes in
-// two batches; the program then waits until the chip reads erased.
+// Erase: after the size check, one chip erase, its six command cycles with
+// their latch writes in two batches; the program then waits until the chip
+// reads erased.
 // Flash: the dumper sends the unlock cycles itself, told by flash_configure
 // to write the latch ($C000) with 1 before the $9555 cycles and 0 before the
 // $AAAA cycle, and to put back the bank this script selected before each
@@ -70,6 +71,7 @@ function ppu_dump(d, chr_size, crc) {
 }
 
 function cpu_erase(d, prg_size, crc) {
+    check_prg(prg_size);
     cpu_write(d, 0xC000, 1, 0x9555, 0xAA, 0xC000, 0, 0xAAAA, 0x55, 0xC000, 1, 0x9555, 0x80);
     cpu_write(d, 0xC000, 1, 0x9555, 0xAA, 0xC000, 0, 0xAAAA, 0x55, 0xC000, 1, 0x9555, 0x10);
 }
@@ -83,11 +85,10 @@ function cpu_flash(d, prg_size, unused) {
     }
 }
 
-// Images for this board carry no CHR. Should one hold some, the erase makes
-// PPU $0000 read erased so that the program's wait ends, and the flash step
-// then fails with the reason.
+// Images for this board carry no CHR: one that holds some is refused here,
+// which ends the flash before the PRG is programmed.
 function ppu_erase(d, chr_size, unused) {
-    ppu_write(d, 0x0000, 0xFF);
+    throw "UNROM 512 boards have CHR RAM: an image for them holds no CHR";
 }
 
 function ppu_flash(d, chr_size, unused) {

@@ -74,6 +74,7 @@ function cpu_dump(d, prg_size, crc) {
         select(d, bank << 4);
         cpu_read(d, 0x8000, PRG_BANK);
     }
+    select(d, 0);  // the power-on bank, where Info reads the tail
 }
 
 function ppu_dump(d, chr_size, crc) {
@@ -83,4 +84,5 @@ function ppu_dump(d, chr_size, crc) {
         select(d, (prg << 4) | bank);
         ppu_read(d, 0x0000, CHR_BANK);
     }
+    select(d, 0);  // the power-on banks
 }

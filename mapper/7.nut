@@ -75,6 +75,7 @@ function cpu_dump(d, prg_size, crc) {
         select(d, bank);
         cpu_read(d, 0x8000, PRG_BANK);
     }
+    select(d, 0);  // the power-on bank, where Info reads the tail
 }
 
 function ppu_dump(d, chr_size, crc) {

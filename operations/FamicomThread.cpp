@@ -1,14 +1,22 @@
 #include "operations/FamicomThread.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <limits>
 #include <new>
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
+#include "identification/Catalogue.h"
 #include "identification/Crc32.h"
+#include "identification/HeaderFields.h"
+#include "operations/DumpVerification.h"
+#include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
 #include "operations/ScriptHost.h"
 
@@ -30,8 +38,17 @@ void FamicomThread::canceled() {
     cancelFlag.store(1);
 }
 
+void FamicomThread::interrupt() {
+    stopFlag.store(1);
+    // A save-RAM write is finished whole: the first interrupt stops nothing.
+    if (operation != 3) {
+        cancelFlag.store(1);
+    }
+}
+
 void FamicomThread::run() {
     cancelFlag.store(0);
+    stopFlag.store(0);
     prgPos = 0;
     chrPos = 0;
     prgEnd = 0;
@@ -48,7 +65,7 @@ bool FamicomThread::runOperation() {
     // No other thread may talk to the dumper, or rescan for it, during the run.
     DumperConversation conversation(dumperConversationMutex());
     if (!findDumper(0)) {
-        emit log(tr("Can not open FC Dumper."));
+        emit log(dumperNotFoundText(tr("Can not open FC Dumper.")));
         return false;
     }
     if (initDevice(oldAdapter ? 1 : 0) == 0) {
@@ -120,24 +137,31 @@ bool FamicomThread::allocate(int64_t length) {
     return true;
 }
 
-// Loads the whole image, checks that it holds what its header declares, and
-// keys the flash cipher with the dumper's link key.
+// Loads the header and what it declares (never the rest of the file, which
+// may be anything), checks that the file holds it, and keys the flash cipher
+// with the dumper's link key.
 bool FamicomThread::prepareFlash() {
     const std::string path = localPath(filePath);
-    const uint32_t fileSize = static_cast<uint32_t>(QFileInfo(filePath).size());
-    if (!allocate(fileSize)) {
-        return false;
-    }
-    if (!QFileInfo(filePath).isFile() ||
-        readHostFile(path, buffer.data(), fileSize, 0) < fileSize ||
-        fileSize < static_cast<uint32_t>(kInesHeaderSize)) {
+    const QFileInfo info(filePath);
+    uint8_t header[kInesHeaderSize] = {};
+    if (!info.isFile() || readHostFile(path, header, sizeof header, 0) < sizeof header) {
         emit log(tr("Load file failed."));
         return false;
     }
-    prgSize = static_cast<int>(imagePrgSize(buffer.data()));
-    chrSize = static_cast<int>(imageChrSize(buffer.data()));
-    const int64_t held = static_cast<int64_t>(fileSize) - kInesHeaderSize;
-    if (static_cast<int64_t>(prgSize) + chrSize > held) {
+    const QString sizeProblem = flashSizeProblem(header);
+    if (!sizeProblem.isEmpty()) {
+        emit log(sizeProblem);
+        return false;
+    }
+    prgSize = static_cast<int>(imagePrgSize(header));
+    chrSize = static_cast<int>(imageChrSize(header));
+    const uint32_t declared = kInesHeaderSize + static_cast<uint32_t>(prgSize + chrSize);
+    if (!allocate(declared)) {
+        return false;
+    }
+    const int64_t held = std::max<int64_t>(info.size() - kInesHeaderSize, 0);
+    if (static_cast<int64_t>(prgSize) + chrSize > held ||
+        readHostFile(path, buffer.data(), declared, 0) < declared) {
         emit log(tr("The ROM file is shorter than its header says: %1 bytes of PRG and %2 bytes "
                     "of CHR declared, %3 bytes held.")
                      .arg(prgSize)
@@ -164,7 +188,7 @@ bool FamicomThread::prepareFlash() {
     return true;
 }
 
-bool FamicomThread::finishDump() {
+bool FamicomThread::dumpComplete() {
     const int prgRead = prgPos - kInesHeaderSize;
     const int chrRead = chrPos - prgEnd;
     if (prgRead != prgSize) {
@@ -175,19 +199,129 @@ bool FamicomThread::finishDump() {
         emit log(
             tr("CHR data incomplete: the script read %1 of %2 bytes.").arg(chrRead).arg(chrSize));
     }
-    if (prgRead != prgSize || chrRead != chrSize) {
+    return prgRead == prgSize && chrRead == chrSize;
+}
+
+// Every dump is checked before its file is written: a dump the catalogue
+// knows is good as read; any other is read a second time and must read the
+// same, or nothing is written.
+bool FamicomThread::finishDump() {
+    if (!dumpComplete()) {
         return false;
     }
     writeInesHeader(buffer.data(), prgSize, chrSize, mmcType, mirType, ramSize);
     const uint8_t* data = buffer.data();
     emit log(tr("PRG CRC: 0x") + hex(calcCrc32(data + kInesHeaderSize, prgSize)));
     emit log(tr("CHR CRC: 0x") + hex(calcCrc32(data + prgEnd, chrSize)));
+
+    const uint32_t romCrc =
+        calcCrc32(data + kInesHeaderSize, static_cast<uint32_t>(prgSize + chrSize));
+    const CatalogueEntry* entry = findCatalogueImage(builtInCatalogue(), romCrc);
+    const bool twice = passes == 2 || (passes != 1 && entry == nullptr);
+    if (twice && !readSecondPass()) {
+        return false;
+    }
+    reportCatalogueEntry(entry);
+    if (twice) {
+        emit log(tr("Read twice: identical."));
+    } else if (entry == nullptr) {
+        emit log(tr("Read once: not compared with a second read."));
+    }
+    writeDumpHeader(entry);
+
     const uint32_t length = static_cast<uint32_t>(bufferLength);
-    if (writeHostFile(localPath(filePath), data, length) < length) {
+    if (writeHostFile(localPath(filePath), buffer.data(), length) < length) {
         emit log(tr("Save file error."));
         return false;
     }
     return true;
+}
+
+// Runs the script once more into a second buffer of the same size and
+// compares. The first read stays in `buffer`.
+bool FamicomThread::readSecondPass() {
+    emit log(tr("Reading the whole cartridge a second time to compare."));
+    std::vector<uint8_t> first;
+    first.swap(buffer);
+    if (!allocate(static_cast<int64_t>(first.size()))) {
+        return false;
+    }
+    prgPos = kInesHeaderSize;
+    chrPos = prgEnd;
+    transferFailure.clear();
+    if (!runMapperScript(this) || !dumpComplete()) {
+        return false;
+    }
+    const ReadComparison comparison =
+        compareReads(first.data() + kInesHeaderSize, buffer.data() + kInesHeaderSize,
+                     static_cast<uint32_t>(prgSize), static_cast<uint32_t>(chrSize));
+    buffer.swap(first);
+    if (comparison.ranges.empty()) {
+        return true;
+    }
+    emit log(tr("Read twice: the reads differ in %1 bytes. The cartridge does not read "
+                "reliably: clean its contacts, plug it in firmly and dump it again.")
+                 .arg(comparison.differingBytes));
+    constexpr size_t kShownRanges = 16;
+    for (size_t i = 0; i < comparison.ranges.size() && i < kShownRanges; ++i) {
+        const DifferingRange& r = comparison.ranges[i];
+        const uint32_t base = kInesHeaderSize + (r.chr ? static_cast<uint32_t>(prgSize) : 0);
+        emit log(tr("%1 0x%2-0x%3 (file offsets 0x%4-0x%5)")
+                     .arg(r.chr ? QStringLiteral("CHR") : QStringLiteral("PRG"))
+                     .arg(hex(r.first), hex(r.last), hex(base + r.first), hex(base + r.last)));
+    }
+    if (comparison.ranges.size() > kShownRanges) {
+        emit log(tr("... and %1 more ranges.").arg(comparison.ranges.size() - kShownRanges));
+    }
+    emit log(tr("No file was written."));
+    return false;
+}
+
+void FamicomThread::reportCatalogueEntry(const CatalogueEntry* entry) {
+    if (entry == nullptr) {
+        emit log(tr("Not in the catalogue: a bad dump or an unlisted version."));
+        return;
+    }
+    emit log(tr("Verified: ") + QString::fromUtf8(entry->name));
+    const HeaderFields listed = decodeHeader(entry->header);
+    const DumpSettings settings{mmcType, prgSize, chrSize, mirType, ramSize};
+    if (!settingsDifferFromHeader(settings, listed)) {
+        return;
+    }
+    const char* mirroring = listed.mirroring == kMirrorVertical     ? "VERTICAL"
+                            : listed.mirroring == kMirrorFourScreen ? "4-SCREEN"
+                                                                    : "HORIZONTAL";
+    emit log(tr("The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, "
+                "mirroring %4, %5.")
+                 .arg(listed.mapper)
+                 .arg(listed.prgSize / 1024)
+                 .arg(listed.chrSize / 1024)
+                 .arg(QString::fromLatin1(mirroring))
+                 .arg(listed.battery ? tr("battery") : tr("no battery")));
+}
+
+// The iNES header from the settings is in place; a verified dump may take the
+// catalogue's instead, when that header describes exactly these bytes.
+void FamicomThread::writeDumpHeader(const CatalogueEntry* entry) {
+    if (!nes2Header) {
+        return;
+    }
+    if (entry == nullptr) {
+        emit log(
+            tr("No NES 2.0 header: only a verified dump gets the catalogue's header; "
+               "the header was made from the settings."));
+        return;
+    }
+    const HeaderFields listed = decodeHeader(entry->header);
+    if (listed.trainer ||
+        listed.prgSize + listed.chrSize != static_cast<uint64_t>(prgSize) + chrSize) {
+        emit log(tr("No NES 2.0 header: the catalogue's header does not describe these %1 "
+                    "bytes; the header was made from the settings.")
+                     .arg(prgSize + chrSize));
+        return;
+    }
+    std::memcpy(buffer.data(), entry->header, kInesHeaderSize);
+    emit log(tr("NES 2.0 header from the catalogue."));
 }
 
 bool FamicomThread::finishSaveRead() {

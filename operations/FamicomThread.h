@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CatalogueEntry;
+
 class FamicomThread : public QThread {
     Q_OBJECT
 
@@ -28,6 +30,13 @@ public:
     int mirType = 0;
     bool oldAdapter = false;
     uint32_t prgCRC = 0;
+    // Dump only. A dump the catalogue does not know is read a second time and
+    // compared; `passes` 1 never reads twice, 2 always does, 0 decides by the
+    // catalogue.
+    int passes = 0;
+    // Dump only: a verified dump gets the catalogue's (NES 2.0) header instead
+    // of the iNES header made from the settings.
+    bool nes2Header = false;
 
     // Working fields, meaningful while run() executes.
     std::atomic<int> cancelFlag{0};
@@ -42,9 +51,19 @@ public:
     // natives refuse a transfer that would cross them.
     int prgEnd = 0;
     int chrEnd = 0;
-    // The first transfer the dumper did not take or answer, as text; the run
-    // fails when it is set, although the script never sees it.
+    // Set by interrupt(): the script stops before its next transfer, the
+    // transfer in flight being finished; a save-RAM write is never left half
+    // done, so it is finished whole.
+    std::atomic<int> stopFlag{0};
+    // The first transfer the dumper did not take or answer, as text. The run
+    // fails when it is set: the dumper stopped answering.
     QString transferFailure;
+
+    // True when the script must not start another transfer: interrupted, or
+    // the dumper stopped answering. Either is reported once by the host.
+    bool stopping() const {
+        return (stopFlag.load() == 1 && operation != 3) || !transferFailure.isEmpty();
+    }
 
     // Pause between two polls of a flash erase; shortened by tests only.
     int eraseWaitMs = 1000;
@@ -56,6 +75,9 @@ signals:
 
 public slots:
     void canceled();
+    // Ctrl-C or SIGTERM in fcdumper-cli: ends an erase wait like canceled()
+    // and also stops a running transfer sequence at its next transfer.
+    void interrupt();
 
 protected:
     void run() override;
@@ -65,5 +87,9 @@ private:
     bool allocate(int64_t length);
     bool prepareFlash();
     bool finishDump();
+    bool dumpComplete();
+    bool readSecondPass();
+    void reportCatalogueEntry(const CatalogueEntry* entry);
+    void writeDumpHeader(const CatalogueEntry* entry);
     bool finishSaveRead();
 };

@@ -10,6 +10,7 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
+#include "device/DumperProblemText.h"
 #include "identification/Crc32.h"
 #include "operations/FamicomThread.h"
 #include "operations/RomImage.h"
@@ -68,11 +69,14 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     worker.mirType = settings.mirType;
     worker.oldAdapter = settings.oldAdapter;
     worker.ramSize = settings.ramSize;
+    worker.passes = settings.passes;
+    worker.nes2Header = settings.nes2Header;
 
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {
         if (!findDumper(0)) {
-            output.say(QCoreApplication::translate("MainTab", "Can not open FC Dumper."));
+            output.say(dumperNotFoundText(
+                QCoreApplication::translate("MainTab", "Can not open FC Dumper.")));
             return false;
         }
         if (initDevice(settings.oldAdapter ? 1 : 0) == 0) {
@@ -97,10 +101,34 @@ bool checkRamSizeSet(int ramSize, const LaunchOutput& output) {
     return false;
 }
 
+QString flashSizeProblem(const uint8_t* header) {
+    switch (checkFlashSizes(header)) {
+        case FlashSizeStatus::NoPrg:
+            return QCoreApplication::translate(
+                "MainTab", "The ROM file holds no PRG (header byte 4 is 0): nothing to flash.");
+        case FlashSizeStatus::TooLarge:
+            return QCoreApplication::translate(
+                       "MainTab",
+                       "The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any "
+                       "cartridge of the settings (%3 and %4).")
+                .arg(imagePrgSize(header))
+                .arg(imageChrSize(header))
+                .arg(kLargestPrgSize)
+                .arg(kLargestChrSize);
+        case FlashSizeStatus::Ok:
+            break;
+    }
+    return QString();
+}
+
 int flashImageMapper(const QString& filePath, const LaunchOutput& output) {
     uint8_t header[kInesHeaderSize] = {};
+    // A folder or a FIFO is no image: it would read as empty, or never end.
+    const QFileInfo info(filePath);
     const uint32_t got =
-        readHostFile(QFile::encodeName(filePath).toStdString(), header, sizeof header, 0);
+        info.exists() && !info.isFile()
+            ? 0
+            : readHostFile(QFile::encodeName(filePath).toStdString(), header, sizeof header, 0);
     switch (checkImageHeader(header, got)) {
         case ImageHeaderStatus::TooShort:
             output.say(QCoreApplication::translate("MainTab", "ROM file length error."));
@@ -110,6 +138,11 @@ int flashImageMapper(const QString& filePath, const LaunchOutput& output) {
             return -1;
         case ImageHeaderStatus::Ok:
             break;
+    }
+    const QString problem = flashSizeProblem(header);
+    if (!problem.isEmpty()) {
+        output.say(problem);
+        return -1;
     }
     return imageMapper(header);
 }

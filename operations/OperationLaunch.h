@@ -20,6 +20,9 @@ struct CartridgeSettings {
     int chrSize = 0;
     int ramSize = 0;
     bool oldAdapter = false;
+    // How a dump is checked and headed (not part of the panel's lists).
+    int passes = 0;  // 0: a second read when the catalogue does not know the dump; 1 or 2
+    bool nes2Header = false;
 };
 
 struct LaunchOutput {
@@ -53,8 +56,13 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
 bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
 
 // Reads the header of an image offered for flashing. Returns the mapper number
-// it names (0-255), or -1 after reporting why the file is refused.
+// it names (0-255), or -1 after reporting why the file is refused: not a
+// regular file, no header, no PRG, or larger than any cartridge.
 int flashImageMapper(const QString& filePath, const LaunchOutput& output);
+
+// Why an accepted header's sizes cannot be flashed (checkFlashSizes), or an
+// empty text when they can.
+QString flashSizeProblem(const uint8_t* header);
 
 // The line announcing a started operation: its text, a line break, the file.
 QString operationAnnouncement(int operation, const QString& filePath);

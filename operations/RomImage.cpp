@@ -54,3 +54,13 @@ uint32_t imagePrgSize(const uint8_t* header) {
 uint32_t imageChrSize(const uint8_t* header) {
     return header[5] * kInesChrUnit;
 }
+
+FlashSizeStatus checkFlashSizes(const uint8_t* header) {
+    if (imagePrgSize(header) == 0) {
+        return FlashSizeStatus::NoPrg;
+    }
+    if (imagePrgSize(header) > kLargestPrgSize || imageChrSize(header) > kLargestChrSize) {
+        return FlashSizeStatus::TooLarge;
+    }
+    return FlashSizeStatus::Ok;
+}

@@ -34,3 +34,18 @@ ImageHeaderStatus checkImageHeader(const uint8_t* data, uint32_t length);
 int imageMapper(const uint8_t* header);  // 0-255
 uint32_t imagePrgSize(const uint8_t* header);
 uint32_t imageChrSize(const uint8_t* header);
+
+// The largest areas the settings offer: an image that declares more is no
+// cartridge of this program, and its file is never read into memory.
+constexpr uint32_t kLargestPrgSize = 2048 * 1024;
+constexpr uint32_t kLargestChrSize = 1024 * 1024;
+
+enum class FlashSizeStatus {
+    Ok,
+    NoPrg,     // header byte 4 is 0: there is nothing to flash
+    TooLarge,  // more PRG or CHR than any cartridge of the settings
+};
+
+// Whether an accepted header's sizes can be flashed; checked before anything
+// is sent to the dumper, since a board's erase cannot be undone.
+FlashSizeStatus checkFlashSizes(const uint8_t* header);

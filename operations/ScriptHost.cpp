@@ -17,6 +17,7 @@
 
 #include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
+#include "operations/ScriptGuards.h"
 #include "operations/ScriptNatives.h"
 
 namespace {
@@ -30,26 +31,97 @@ FamicomThread* workerOf(HSQUIRRELVM v) {
     return static_cast<FamicomThread*>(sq_getforeignptr(v));
 }
 
-// The VM's print and error function: one log message per call, cut to 1023 bytes.
-void printToLog(HSQUIRRELVM v, const SQChar* format, ...) {
+QString formatted(const SQChar* format, va_list args) {
     char text[1024] = {};
+    std::vsnprintf(text, sizeof text, format, args);
+    return QString::fromUtf8(text);
+}
+
+// The VM's print function: one log message per call, cut to 1023 bytes.
+void printToLog(HSQUIRRELVM v, const SQChar* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const QString text = formatted(format, args);
     va_end(args);
     if (FamicomThread* worker = workerOf(v)) {
-        emit worker->log(QString::fromUtf8(text));
+        emit worker->log(text);
     }
+}
+
+// The VM's error function. The standard handlers print a report in many
+// pieces, each wrapped in line breaks; they are collected and logged as one
+// block of lines once the failed call returns (flushErrorReport).
+void collectError(HSQUIRRELVM v, const SQChar* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const QString text = formatted(format, args);
+    va_end(args);
+    if (ScriptSession* session = scriptSession(v)) {
+        session->errorReport += text;
+    }
+}
+
+// Logs the collected report, every line once and without the empty ones;
+// with nothing collected, the VM's last error (a loader failure that no
+// handler reports). Does nothing when neither exists.
+void flushErrorReport(HSQUIRRELVM v, bool failed) {
+    ScriptSession* session = scriptSession(v);
+    QStringList lines;
+    for (const QString& line : session->errorReport.split(QLatin1Char('\n'))) {
+        QString text = line;
+        if (text.endsWith(QLatin1Char('\r'))) {
+            text.chop(1);
+        }
+        if (!text.trimmed().isEmpty()) {
+            lines << text;
+        }
+    }
+    session->errorReport.clear();
+    if (lines.isEmpty() && failed) {
+        const SQChar* error = nullptr;
+        sq_getlasterror(v);
+        if (sq_gettype(v, -1) == OT_STRING && SQ_SUCCEEDED(sq_getstring(v, -1, &error))) {
+            lines << QString::fromUtf8(error);
+        }
+        sq_pop(v, 1);
+    }
+    if (!lines.isEmpty()) {
+        emit workerOf(v)->log(lines.join(QLatin1Char('\n')));
+    }
+}
+
+// The standard run-time error report (the error and the call stack), except
+// while the script is being stopped: an interruption or a dumper that stopped
+// answering is said once by the host, not as an error of every frame.
+SQInteger reportRuntimeError(HSQUIRRELVM v) {
+    FamicomThread* worker = workerOf(v);
+    if (worker && worker->stopping()) {
+        return 0;
+    }
+    SQPRINTFUNCTION print = sq_geterrorfunc(v);
+    if (print && sq_gettop(v) >= 1) {
+        const SQChar* error = nullptr;
+        if (SQ_SUCCEEDED(sq_getstring(v, 2, &error))) {
+            print(v, "\nAN ERROR HAS OCCURED [%s]\n", error);
+        } else {
+            print(v, "\nAN ERROR HAS OCCURED [unknown]\n");
+        }
+        sqstd_printcallstack(v);
+    }
+    return 0;
 }
 
 // The root table stays on the stack until the VM is closed: the script loader
 // runs the file's top level with it as receiver.
-HSQUIRRELVM createScriptVm(FamicomThread* worker) {
+HSQUIRRELVM createScriptVm(FamicomThread* worker, ScriptSession* session) {
     HSQUIRRELVM v = sq_open(kInitialStackSize);
     sq_setforeignptr(v, worker);
-    sq_setprintfunc(v, printToLog, printToLog);
+    sq_setprintfunc(v, printToLog, collectError);
+    installScriptGuards(v, session);
     sq_pushroottable(v);
     sqstd_seterrorhandlers(v);
+    sq_newclosure(v, reportRuntimeError, 0);
+    sq_seterrorhandler(v);
     sqstd_register_iolib(v);
     return v;
 }
@@ -63,8 +135,7 @@ bool definesEntry(HSQUIRRELVM v, const char* name) {
     return found;
 }
 
-// Calls an entry function with d and integers, each seen by the script as a
-// signed 32-bit value. Returns the call's result, negative on failure (-1
+// Calls an entry function with d and integers. Returns the call's result, negative on failure (-1
 // without a message when the script does not define the function).
 int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
               std::initializer_list<int32_t> integers) {
@@ -82,13 +153,15 @@ int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
     }
     const SQRESULT result =
         sq_call(v, 2 + static_cast<SQInteger>(integers.size()), SQFalse, SQTrue);
+    flushErrorReport(v, SQ_FAILED(result));
     sq_settop(v, top);
     return SQ_FAILED(result) ? -1 : 0;
 }
 
-// Polls one byte once a second until it reads erased; only a cancel ends the
-// wait otherwise. The read goes straight to the dumper, so the buffer and its
-// positions stay untouched.
+// Polls one byte once a second until it reads erased; a cancel ends the wait
+// otherwise, and so does a read the dumper does not answer (it is gone and
+// will never read erased). The read goes straight to the dumper, so the
+// buffer and its positions stay untouched.
 bool waitForErase(FamicomThread* worker, bool cpu) {
     struct Waiting {
         explicit Waiting(FamicomThread* w) : worker(w) { worker->waitingForErase.store(true); }
@@ -96,16 +169,18 @@ bool waitForErase(FamicomThread* worker, bool cpu) {
         FamicomThread* worker;
     } waiting(worker);
     const DeviceOps* ops = deviceOps();
-    uint8_t byte = 0;
+    if (!ops) {
+        return false;
+    }
     for (;;) {
         QThread::msleep(static_cast<unsigned long>(worker->eraseWaitMs));
-        byte = 0;
-        if (ops) {
-            if (cpu) {
-                ops->cpuRead(kCpuEraseProbe, &byte, 1);
-            } else {
-                ops->ppuRead(kPpuEraseProbe, &byte, 1);
-            }
+        uint8_t byte = 0;
+        const uint32_t got =
+            cpu ? ops->cpuRead(kCpuEraseProbe, &byte, 1) : ops->ppuRead(kPpuEraseProbe, &byte, 1);
+        if (got == 0) {
+            worker->transferFailure = cpu ? QStringLiteral("erase check at CPU $E000")
+                                          : QStringLiteral("erase check at PPU $0000");
+            return false;
         }
         if (byte == kErasedByte) {
             return true;
@@ -121,13 +196,19 @@ public:
     ScriptSteps(HSQUIRRELVM v, FamicomThread* worker) : v_(v), worker_(worker) {}
 
     bool run() {
-        if (SQ_FAILED(sqstd_dofile(v_, QFile::encodeName(worker_->scriptPath).constData(), SQFalse,
-                                   SQTrue))) {
+        const SQRESULT loaded =
+            sqstd_dofile(v_, QFile::encodeName(worker_->scriptPath).constData(), SQFalse, SQTrue);
+        flushErrorReport(v_, SQ_FAILED(loaded));
+        if (SQ_FAILED(loaded)) {
             say(QObject::tr("dump core script error\n"));
             return false;
         }
         if (!runEntries()) {
-            return false;  // cancelled during an erase wait
+            // Cancelled (the script was stopped or an erase wait ended), or
+            // stopped by an interruption or a dumper that went away: the
+            // reason is said once.
+            sayStop();
+            return false;
         }
         return verdict();
     }
@@ -138,8 +219,10 @@ private:
         const int32_t crc = static_cast<int32_t>(w->prgCRC);
         switch (w->operation) {
             case 0:
-                step(QObject::tr("Start dump PRG..."), "cpu_dump", {w->prgSize, crc},
-                     QObject::tr("Dump PRG finish."));
+                if (!step(QObject::tr("Start dump PRG..."), "cpu_dump", {w->prgSize, crc},
+                          QObject::tr("Dump PRG finish."))) {
+                    return false;
+                }
                 if (w->chrSize != 0) {
                     step(QObject::tr("Start dump CHR..."), "ppu_dump", {w->chrSize, crc},
                          QObject::tr("Dump CHR finish."));
@@ -147,21 +230,23 @@ private:
                 return true;
             case 1:
                 say(QObject::tr("Start erase PRG..."));
-                callEntry(v_, "cpu_erase", w, {w->prgSize, crc});
-                if (!waitForErase(w, true)) {
+                if (!erase("cpu_erase", {w->prgSize, crc}) || canceled() ||
+                    !waitForErase(w, true)) {
                     return false;
                 }
                 say(QObject::tr("Erase PRG finish."));
                 if (w->chrSize != 0) {
                     say(QObject::tr("Start erase CHR..."));
-                    callEntry(v_, "ppu_erase", w, {w->chrSize, w->chrSize});
-                    if (!waitForErase(w, false)) {
+                    if (!erase("ppu_erase", {w->chrSize, w->chrSize}) || canceled() ||
+                        !waitForErase(w, false)) {
                         return false;
                     }
                     say(QObject::tr("Erase CHR finish."));
                 }
-                step(QObject::tr("Start flash PRG..."), "cpu_flash", {w->prgSize, w->prgSize},
-                     QObject::tr("Flash PRG finish."));
+                if (!step(QObject::tr("Start flash PRG..."), "cpu_flash", {w->prgSize, w->prgSize},
+                          QObject::tr("Flash PRG finish."))) {
+                    return false;
+                }
                 if (w->chrSize != 0) {
                     step(QObject::tr("Start flash CHR..."), "ppu_flash", {w->chrSize, w->chrSize},
                          QObject::tr("Flash CHR finish."));
@@ -180,27 +265,56 @@ private:
         }
     }
 
+    // An erase entry. One that raises an error (a size it refuses, a dumper
+    // that stopped answering) ends the flash at once: nothing would ever make
+    // the chip read erased. One the script does not define is waited for.
+    bool erase(const char* entry, std::initializer_list<int32_t> integers) {
+        if (callEntry(v_, entry, worker_, integers) < 0 && definesEntry(v_, entry)) {
+            if (!worker_->stopping()) {
+                say(QObject::tr("Script function %1 failed.").arg(QString::fromLatin1(entry)));
+            }
+            return false;
+        }
+        return !worker_->stopping();
+    }
+
+    // Says once why the entries stopped early: the dumper stopped answering,
+    // or the operator interrupted the run.
+    void sayStop() {
+        if (!worker_->transferFailure.isEmpty()) {
+            say(QObject::tr("The dumper stopped answering (%1).").arg(worker_->transferFailure));
+        } else if (worker_->stopFlag.load() == 1) {
+            say(
+                QObject::tr("Interrupted: the transfer in flight was finished and nothing more "
+                            "was sent."));
+        }
+    }
+
     // One entry call whose result counts. The sequence goes on after a
-    // failure; the verdict names every call that failed.
-    void step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
+    // failure, the verdict names every call that failed; false when the
+    // operation was cancelled, which stops the sequence before its next step
+    // (a call the cancel stopped has failed, so the verdict fails too).
+    bool step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
               const QString& after) {
         say(before);
         if (callEntry(v_, entry, worker_, integers) < 0) {
             failed_ << QString::fromLatin1(entry);
         }
         say(after);
+        return !canceled() && !worker_->stopping();
     }
 
+    bool canceled() const { return worker_->cancelFlag.load() == 1; }
+
     bool verdict() {
+        if (worker_->stopping()) {
+            sayStop();
+            return false;
+        }
         for (const QString& entry : failed_) {
             say(definesEntry(v_, entry.toLatin1().constData())
                     ? QObject::tr("Script function %1 failed.").arg(entry)
                     : QObject::tr("Script function %1 is not defined.").arg(entry));
-        }
-        if (!worker_->transferFailure.isEmpty()) {
-            say(QObject::tr("The dumper did not complete a transfer: %1")
-                    .arg(worker_->transferFailure));
-            return false;
         }
         return failed_.isEmpty();
     }
@@ -215,7 +329,14 @@ private:
 }  // namespace
 
 bool runMapperScript(FamicomThread* worker) {
-    HSQUIRRELVM v = createScriptVm(worker);
+    ScriptSession session;
+    session.cancelFlag = &worker->cancelFlag;
+    // A save-RAM write that has begun runs to its end: half a save is worse
+    // than a late stop.
+    session.safeToStop = [worker] {
+        return worker->operation != 3 || worker->prgPos == 0 || worker->prgPos >= worker->prgEnd;
+    };
+    HSQUIRRELVM v = createScriptVm(worker, &session);
     registerOperationNatives(v, worker->operation);
     const bool result = ScriptSteps(v, worker).run();
     sq_pop(v, 1);

@@ -18,6 +18,7 @@ namespace {
 constexpr SQInteger kHandleIndex = 2;
 constexpr SQInteger kFirstArgument = 3;
 constexpr uint32_t kMaxBatchPairs = 8;
+constexpr const char* kStopError = "stopped";
 
 FamicomThread* workerOf(HSQUIRRELVM v) {
     return static_cast<FamicomThread*>(sq_getforeignptr(v));
@@ -43,18 +44,29 @@ SQInteger throwHandleError(HSQUIRRELVM v) {
     return sq_throwerror(v, "1st argument must be d (userpointer)");
 }
 
-// A failure without a message of its own; null replaces any stale error.
-SQInteger failSilently(HSQUIRRELVM v) {
-    sq_pushnull(v);
-    return sq_throwobject(v);
-}
-
+// The table of device operations, or null with *error set: before
+// initialization, and once the script must stop (interrupted, or the dumper
+// stopped answering), so that nothing more is sent. The host reports a stop
+// once; its error here is not printed.
 const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
     const DeviceOps* ops = deviceOps();
     if (!ops) {
         *error = sq_throwerror(v, "the dumper is not initialized");
+        return nullptr;
+    }
+    if (FamicomThread* worker = workerOf(v); worker && worker->stopping()) {
+        *error = sq_throwerror(v, kStopError);
+        return nullptr;
     }
     return ops;
+}
+
+// A batch or configuration the dumper did not take: the dumper stopped answering.
+SQInteger failedWrite(HSQUIRRELVM v, const char* name, uint32_t count) {
+    if (FamicomThread* worker = workerOf(v); worker && worker->transferFailure.isEmpty()) {
+        worker->transferFailure = QString::asprintf("%s of %u writes", name, count);
+    }
+    return sq_throwerror(v, kStopError);
 }
 
 // --- Transfers between the worker's buffer and the cartridge -------------
@@ -222,7 +234,13 @@ SQInteger peekNative(HSQUIRRELVM v, const char* name, uint32_t addressMask,
     const uint32_t address = static_cast<uint32_t>(integerAt(v, kFirstArgument)) & addressMask;
     const uint32_t length = static_cast<uint32_t>(integerAt(v, kFirstArgument + 1)) & 0xFFFF;
     std::vector<uint8_t> bytes(length);
-    if (length != 0 && (ops->*slot)(address, bytes.data(), length) < length) {
+    const uint32_t got = length != 0 ? (ops->*slot)(address, bytes.data(), length) : 0;
+    if (length != 0 && got == 0) {
+        workerOf(v)->transferFailure =
+            QString::asprintf("%s of %u bytes at $%04X", name, length, address);
+        return sq_throwerror(v, kStopError);
+    }
+    if (got < length) {
         char message[128];
         std::snprintf(message, sizeof message, "%s: the dumper did not deliver %u bytes at $%04X",
                       name, length, address);
@@ -251,7 +269,7 @@ using BatchOperation = uint32_t (*)(const uint32_t*, const uint32_t*, uint32_t);
 // Pairs (address, value) from argument 3 on, at most eight; a trailing address
 // without a value and anything after the eighth pair are ignored. d is not
 // examined.
-SQInteger batchNative(HSQUIRRELVM v, BatchOperation DeviceOps::*slot) {
+SQInteger batchNative(HSQUIRRELVM v, const char* name, BatchOperation DeviceOps::*slot) {
     SQInteger error = 0;
     const DeviceOps* ops = opsOrNull(v, &error);
     if (!ops) {
@@ -272,24 +290,28 @@ SQInteger batchNative(HSQUIRRELVM v, BatchOperation DeviceOps::*slot) {
         values[count] = static_cast<uint32_t>(integerAt(v, i + 1));
         ++count;
     }
-    return (ops->*slot)(addresses, values, count) != 0 ? 0 : failSilently(v);
+    return (ops->*slot)(addresses, values, count) != 0 ? 0 : failedWrite(v, name, count);
 }
 
 SQInteger cpuWrite(HSQUIRRELVM v) {
-    return batchNative(v, &DeviceOps::cpuWrite);
+    return batchNative(v, "cpu_write", &DeviceOps::cpuWrite);
 }
 
 SQInteger cpuWriteFlash(HSQUIRRELVM v) {
-    return batchNative(v, &DeviceOps::cpuWriteFlash);
+    return batchNative(v, "cpu_write_flash", &DeviceOps::cpuWriteFlash);
 }
 
 SQInteger ppuWrite(HSQUIRRELVM v) {
-    return batchNative(v, &DeviceOps::ppuWrite);
+    return batchNative(v, "ppu_write", &DeviceOps::ppuWrite);
 }
 
 // --- Flash configuration and log ------------------------------------------
 
 SQInteger flashConfigureNative(HSQUIRRELVM v) {
+    SQInteger error = 0;
+    if (!opsOrNull(v, &error)) {
+        return error;
+    }
     if (sq_gettop(v) < 6) {
         return sq_throwerror(v, "argument number error");
     }
@@ -300,7 +322,9 @@ SQInteger flashConfigureNative(HSQUIRRELVM v) {
         }
         values[i] = static_cast<uint32_t>(integerAt(v, kFirstArgument + i));
     }
-    return flashConfigure(values[0], values[1], values[2], values[3]) != 0 ? 0 : failSilently(v);
+    return flashConfigure(values[0], values[1], values[2], values[3]) != 0
+               ? 0
+               : failedWrite(v, "flash_configure", 4);
 }
 
 SQInteger showLog(HSQUIRRELVM v) {

@@ -6,8 +6,9 @@
 #
 #     scripts/catalogue-coverage.sh [CATALOGUE [MAPPER_DIR]]
 #
-# CATALOGUE defaults to data/nes-catalogue.txt, else ../shared/data/ beside the
-# repository; MAPPER_DIR to the repository's mapper/. An entry is licensed unless its name carries one of the tags
+# CATALOGUE defaults to data/catalogue/nes-catalogue.txt, else ../shared/data/
+# beside the repository; MAPPER_DIR to the repository's mapper/. An entry is
+# licensed unless its name carries one of the tags
 # Unl, Pirate, Aftermarket, Homebrew, Beta or Proto (numbered forms such as
 # "Beta 2" and "Proto 1" included), as the catalogue's README describes.
 set -euo pipefail
@@ -15,7 +16,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 catalogue=${1:-}
 if [ -z "$catalogue" ]; then
-    for candidate in "$root/data/nes-catalogue.txt" "$root/../shared/data/nes-catalogue.txt"; do
+    for candidate in "$root/data/catalogue/nes-catalogue.txt" "$root/data/nes-catalogue.txt" \
+        "$root/../shared/data/nes-catalogue.txt"; do
         if [ -r "$candidate" ]; then
             catalogue=$candidate
             break

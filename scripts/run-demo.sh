@@ -2,7 +2,8 @@
 # make run: the program against an emulated dumper holding a generated sample
 # cartridge that the game database knows: MMC1, 512 KiB PRG, CHR RAM, 8 KiB
 # battery save RAM, its top 8 KiB given the tail CRC of the database's first
-# ROM entry. Info identifies it and chooses the settings; dump and the save RAM
+# ROM entry and the whole-ROM CRC the ROM catalogue lists for that game. Info
+# identifies it and chooses the settings; dump (which verifies) and the save RAM
 # then use them.
 #
 #     scripts/run-demo.sh BUILD_DIR
@@ -41,8 +42,10 @@ step() {
 # The database entry the sample stands for (its tail CRC and what its release
 # entry gives: mapper 1, AUTO mirroring, 512 KiB PRG, no CHR ROM, SRAM 8KB).
 title="Dragon Quest IV - Michibikareshi Monotachi (Japan) (Rev A)"
+# --rom-crc: its whole ROM has the CRC-32 the ROM catalogue lists for the game,
+# so that the dump verifies (not one byte of it is the game's).
 "$bin/fcdumper-emu" generate --mapper 1 --prg 512K --chr 0 --battery --tail-crc 689842e4 \
-    "$work/sample.nes" >/dev/null
+    --rom-crc 0794f2a5 "$work/sample.nes" >/dev/null
 "$bin/fcdumper-emu" mount "$mnt" --image "$work/sample.nes" --timing
 for _ in $(seq 50); do
     mountpoint -q "$mnt" && break

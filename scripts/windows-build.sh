@@ -13,8 +13,8 @@
 #
 # The static Qt for Windows comes from scripts/windows-qt.sh (built once per
 # machine, in /var/cache/fcdumper unless FC_WINDOWS_QT names another folder);
-# the game database generator and the firmware package checker run on this
-# machine, so a small native build provides them.
+# the game database and catalogue generators and the firmware package checker
+# run on this machine, so a small native build provides them.
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 BUILD [FIRMWARE_PACKAGE]" >&2; exit 2; }
@@ -40,9 +40,10 @@ qt=$(bash "$root/scripts/windows-qt.sh" | tail -n1)
 # named; the emulated dumper's serves for that, whatever the cross build gets.
 cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFC_BUILD_TESTS=OFF \
   -DFC_FIRMWARE_PACKAGE="$root/data/firmware/emulated-dumper.fwpkg" >/dev/null
-cmake --build "$build/host" -j "$jobs" --target fc-gamedb-gen fc_package_table ${FC_HOST_TARGETS:-}
+cmake --build "$build/host" -j "$jobs" --target fc-gamedb-gen fc-catalogue-gen fc_package_table ${FC_HOST_TARGETS:-}
 mkdir -p "$build/host/tools"
-cp "$build/host/identification/fc-gamedb-gen" "$build/host/firmware/fc_package_table" "$build/host/tools/"
+cp "$build/host/identification/fc-gamedb-gen" "$build/host/identification/fc-catalogue-gen" \
+   "$build/host/firmware/fc_package_table" "$build/host/tools/"
 
 if [ -n "$firmware" ]; then
   cross="$build/cross-test" dist="$build/test-dist"

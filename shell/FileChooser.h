@@ -23,3 +23,9 @@ void setFileChooser(FileChooser chooser);
 
 QString chooseFile(QWidget* parent, FileDialogKind kind, const QString& caption,
                    const QString& directory, const QString& filter);
+
+// `name` as a file name that Windows, macOS and Linux file systems all accept:
+// the characters < > : " / \ | ? * and control characters become '_', trailing
+// dots and blanks go, and a reserved device name (CON, NUL, COM1, ...) gets a
+// leading '_'. Empty when nothing is left.
+QString safeFileName(const QString& name);

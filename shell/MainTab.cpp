@@ -137,12 +137,18 @@ void MainTab::push_info() {
     InfoFlowOutput out;
     out.say = [this](const QString& text) { info(text); };
     out.separator = [this] { console_->appendSeparator(); };
+    out.identified = [this](const QString& name) { identifiedName_ = name; };
+    identifiedName_.clear();
     runInfoFlow(settings_->getCheckType(), out, *settings_);
 }
 
 void MainTab::push_read_rom() {
-    const QString path = chooseFile(this, FileDialogKind::Save, tr("Read ROM to..."),
-                                    QStringLiteral("."), tr("FC/NES Rom (*.nes)"));
+    // The dialog proposes the name Info identified the cartridge by.
+    const QString proposed = safeFileName(identifiedName_);
+    const QString start =
+        proposed.isEmpty() ? QStringLiteral(".") : QStringLiteral("./") + proposed + ".nes";
+    const QString path = chooseFile(this, FileDialogKind::Save, tr("Read ROM to..."), start,
+                                    tr("FC/NES Rom (*.nes)"));
     if (prepareWorker(path)) {
         launch(kDumpRom, path);
     }
@@ -231,6 +237,7 @@ bool MainTab::prepareWorker(const QString& filePath) {
     values.chrSize = settings_->getChrSize();
     values.ramSize = settings_->getRamSize();
     values.oldAdapter = settings_->getCheckType();
+    values.nes2Header = settings_->getNes2Header();
     return ::prepareWorker(*worker_, values, filePath, output());
 }
 

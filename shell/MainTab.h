@@ -71,6 +71,7 @@ private:
     QPushButton* writeRamButton_;
     FamicomThread* worker_;  // no parent; outlives the page while it still runs
 
-    bool idle_ = true;      // setEnabledButtons(true) state
-    bool blocked_ = false;  // another tab's worker runs
+    QString identifiedName_;  // of the cartridge the last Info run identified
+    bool idle_ = true;        // setEnabledButtons(true) state
+    bool blocked_ = false;    // another tab's worker runs
 };

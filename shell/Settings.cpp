@@ -62,6 +62,9 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     chrList_ = makeList(this, chrSizeOptions);
     ramList_ = makeList(this, ramSizeOptions);
     oldAdapterBox_ = new QCheckBox(tr("Enable old NES adapter support"), this);
+    nes2HeaderBox_ = new QCheckBox(tr("NES 2.0 header"), this);
+    nes2HeaderBox_->setToolTip(
+        tr("A dump the catalogue verifies gets the catalogue's NES 2.0 header."));
 
     mmcList_->setObjectName("mmcTypeList");
     mirList_->setObjectName("mirTypeList");
@@ -69,6 +72,7 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     chrList_->setObjectName("chrSizeList");
     ramList_->setObjectName("ramSizeList");
     oldAdapterBox_->setObjectName("oldAdapterBox");
+    nes2HeaderBox_->setObjectName("nes2HeaderBox");
 
     auto* labels = new QVBoxLayout;
     auto* lists = new QVBoxLayout;
@@ -83,6 +87,7 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     row->addLayout(lists);
     auto* checkBox = new QVBoxLayout;
     checkBox->addWidget(oldAdapterBox_);
+    checkBox->addWidget(nes2HeaderBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(checkBox);
@@ -180,6 +185,10 @@ int Settings::getRamSize() const {
 
 bool Settings::getCheckType() const {
     return oldAdapter_;
+}
+
+bool Settings::getNes2Header() const {
+    return nes2HeaderBox_->isChecked();
 }
 
 int Settings::getPrgCRC() const {

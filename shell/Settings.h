@@ -40,6 +40,8 @@ public slots:
     int getRamSize() const;
     bool getCheckType() const;
     int getPrgCRC() const;
+    // "NES 2.0 header": a verified dump gets the catalogue's header.
+    bool getNes2Header() const;
 
 private:
     QComboBox* mmcList_;
@@ -48,6 +50,7 @@ private:
     QComboBox* chrList_;
     QComboBox* ramList_;
     QCheckBox* oldAdapterBox_;
+    QCheckBox* nes2HeaderBox_;
 
     int mmcType_ = 0;
     int mirType_ = 0;

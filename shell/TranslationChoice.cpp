@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 QString translationFileFor(QLocale::Language language) {
@@ -24,4 +25,29 @@ bool installTranslation(QCoreApplication& app, QTranslator& translator, const QL
     (void)translator.load(path);
     app.installTranslator(&translator);
     return true;
+}
+
+QString qtTranslationFileFor(QLocale::Language language) {
+    if (language == QLocale::Japanese) {
+        return QStringLiteral("qtbase_ja.qm");
+    }
+    if (language == QLocale::Chinese) {
+        return QStringLiteral("qtbase_zh_CN.qm");
+    }
+    return QString();
+}
+
+bool installQtTranslation(QCoreApplication& app, QTranslator& translator, const QLocale& locale,
+                          const QString& appDir) {
+    const QString file = qtTranslationFileFor(locale.language());
+    if (file.isEmpty()) {
+        return false;
+    }
+    for (const QString& dir : {appDir, QLibraryInfo::location(QLibraryInfo::TranslationsPath)}) {
+        if (translator.load(dir + QLatin1Char('/') + file)) {
+            app.installTranslator(&translator);
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,5 +1,7 @@
 // Which translation the program loads: the system language picks one of the
-// three files beside the executable. QtCore only.
+// three files beside the executable, and the same language picks Qt's own
+// translation of its dialogs (file dialogs, their buttons and questions).
+// QtCore only.
 #pragma once
 
 #include <QLocale>
@@ -17,3 +19,15 @@ QString translationFileFor(QLocale::Language language);
 // file that exists is installed even when it does not load.
 bool installTranslation(QCoreApplication& app, QTranslator& translator, const QLocale& locale,
                         const QString& appDir);
+
+// Qt's translation file of its own texts for the language the program's
+// translation is chosen for: "qtbase_ja.qm", "qtbase_zh_CN.qm" (the program's
+// Chinese is Simplified Chinese), or empty for English.
+QString qtTranslationFileFor(QLocale::Language language);
+
+// Loads Qt's translation for the locale's language into `translator` and
+// installs it: from `appDir` where one lies there (a packaged program), else
+// from Qt's own translations folder. False, with nothing installed, for
+// English or when no file loads.
+bool installQtTranslation(QCoreApplication& app, QTranslator& translator, const QLocale& locale,
+                          const QString& appDir);

@@ -50,6 +50,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("fcdumper"));
     QTranslator translator;
     installTranslation(app, translator, QLocale(), QCoreApplication::applicationDirPath());
+    // Qt's own dialogs (the file dialogs) in the same language.
+    QTranslator qtTranslator;
+    installQtTranslation(app, qtTranslator, QLocale(), QCoreApplication::applicationDirPath());
 
     int result = 0;
     {

@@ -56,6 +56,70 @@
         <translation>存档数据不完整：脚本只读取了 %2 字节中的 %1 字节。</translation>
     </message>
     <message>
+        <source>Reading the whole cartridge a second time to compare.</source>
+        <translation>为进行比较，再次读取整个卡带。</translation>
+    </message>
+    <message>
+        <source>Read twice: identical.</source>
+        <translation>两次读取结果一致。</translation>
+    </message>
+    <message>
+        <source>Read once: not compared with a second read.</source>
+        <translation>只读取了一次，未与第二次读取比较。</translation>
+    </message>
+    <message>
+        <source>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</source>
+        <translation>两次读取有 %1 字节不同。卡带读取不稳定：请清洁触点，插紧后重新转储。</translation>
+    </message>
+    <message>
+        <source>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</source>
+        <translation>%1 0x%2-0x%3（文件偏移 0x%4-0x%5）</translation>
+    </message>
+    <message>
+        <source>... and %1 more ranges.</source>
+        <translation>……另有 %1 处。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>未写入文件。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue: a bad dump or an unlisted version.</source>
+        <translation>不在目录中：可能是错误的转储，或未收录的版本。</translation>
+    </message>
+    <message>
+        <source>Verified: </source>
+        <translation>已验证：</translation>
+    </message>
+    <message>
+        <source>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</source>
+        <translation>目录中的设置不同：Mapper %1，PRG %2 KiB，CHR %3 KiB，镜像 %4，%5。</translation>
+    </message>
+    <message>
+        <source>battery</source>
+        <translation>有电池</translation>
+    </message>
+    <message>
+        <source>no battery</source>
+        <translation>无电池</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</source>
+        <translation>未写入 NES 2.0 文件头：只有已验证的转储才使用目录中的文件头；文件头已按设置生成。</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</source>
+        <translation>未写入 NES 2.0 文件头：目录中的文件头与这 %1 字节不符；文件头已按设置生成。</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from the catalogue.</source>
+        <translation>已使用目录中的 NES 2.0 文件头。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue.</source>
+        <translation>不在目录中。</translation>
+    </message>
+    <message>
         <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
         <translation>无法建立闪存加密（libgcrypt 拒绝）；没有向卡带写入任何内容。</translation>
     </message>
@@ -85,6 +149,14 @@
 </context>
 <context>
     <name>MainTab</name>
+    <message>
+        <source>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</source>
+        <translation>ROM文件不含PRG（文件头第4字节为0），没有可烧录的内容。</translation>
+    </message>
+    <message>
+        <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
+        <translation>ROM文件声明了 %1 字节的PRG和 %2 字节的CHR，超过了设置中任何卡带的容量（%3 和 %4）。</translation>
+    </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
@@ -276,6 +348,30 @@
         <translation>调试信息：</translation>
     </message>
     <message>
+        <source>mapper</source>
+        <translation>映射器</translation>
+    </message>
+    <message>
+        <source>CHR size</source>
+        <translation>CHR大小</translation>
+    </message>
+    <message>
+        <source>mirroring</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>save RAM size</source>
+        <translation>存档RAM大小</translation>
+    </message>
+    <message>
+        <source>Not in the database, check before dumping: %1</source>
+        <translation>数据库中没有这些设置，转储前请检查：%1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
         <source><byte value="xd"/>
 --Cartridge information--</source>
         <translation><byte value="xd"/>
@@ -309,9 +405,37 @@
         <source>CHR Size: </source>
         <translation>CHR 大小：</translation>
     </message>
+    <message>
+        <source>Catalogue: </source>
+        <translation>目录：</translation>
+    </message>
+    <message>
+        <source>... and %1 more in the catalogue.</source>
+        <translation>……目录中另有 %1 项。</translation>
+    </message>
+    <message>
+        <source>The catalogue&apos;s candidates differ in their settings; choose them by hand.</source>
+        <translation>目录中的候选项设置不一致，请手动设置。</translation>
+    </message>
+    <message>
+        <source>The catalogue lists mapper %1, which the settings do not offer.</source>
+        <translation>目录中的 Mapper 为 %1，设置中无法选择。</translation>
+    </message>
+    <message>
+        <source>Settings taken from the catalogue.</source>
+        <translation>已按目录设置。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The dumper stopped answering (%1).</source>
+        <translation>转储器停止了响应（%1）。</translation>
+    </message>
+    <message>
+        <source>Interrupted: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>已中断：正在进行的传输已完成，之后未再发送任何内容。</translation>
+    </message>
     <message>
         <source>dump core script error
 </source>
@@ -390,10 +514,6 @@
         <source>Script function %1 is not defined.</source>
         <translation>脚本函数 %1 未定义。</translation>
     </message>
-    <message>
-        <source>The dumper did not complete a transfer: %1</source>
-        <translation>读卡器未能完成传输：%1</translation>
-    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -424,6 +544,14 @@
     <message>
         <source>Enable old NES adapter support</source>
         <translation>启用旧版 NES 转接器支持</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header</source>
+        <translation>NES 2.0 文件头</translation>
+    </message>
+    <message>
+        <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
+        <translation>经目录验证的转储使用目录中的 NES 2.0 文件头。</translation>
     </message>
 </context>
 <context>
@@ -519,6 +647,10 @@ Free software, provided as is, without any warranty.</source>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
+        <translation>转储器未接收重启命令：请重新插拔USB数据线。</translation>
+    </message>
+    <message>
         <source>This build carries no firmware package.</source>
         <translation>此版本不含固件包。</translation>
     </message>
@@ -597,6 +729,17 @@ Free software, provided as is, without any warranty.</source>
     <message>
         <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
         <translation>此版本携带的是模拟读卡器的固件包，绝不会写入真实的读卡器。未发送任何内容。</translation>
+    </message>
+</context>
+<context>
+    <name>DumperLink</name>
+    <message>
+        <source>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</source>
+        <translation>%1 的转储器正被另一个程序使用，未发送任何内容。请在该程序结束后重试。</translation>
+    </message>
+    <message>
+        <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
+        <translation>已拒绝 %1 的卷：其转储器文件必须是该卷自身的普通文件，不能是链接或其他位置的文件。</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,70 @@
         <translation>Save data incomplete: the script read %1 of %2 bytes.</translation>
     </message>
     <message>
+        <source>Reading the whole cartridge a second time to compare.</source>
+        <translation>Reading the whole cartridge a second time to compare.</translation>
+    </message>
+    <message>
+        <source>Read twice: identical.</source>
+        <translation>Read twice: identical.</translation>
+    </message>
+    <message>
+        <source>Read once: not compared with a second read.</source>
+        <translation>Read once: not compared with a second read.</translation>
+    </message>
+    <message>
+        <source>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</source>
+        <translation>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</translation>
+    </message>
+    <message>
+        <source>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</source>
+        <translation>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</translation>
+    </message>
+    <message>
+        <source>... and %1 more ranges.</source>
+        <translation>... and %1 more ranges.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>No file was written.</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue: a bad dump or an unlisted version.</source>
+        <translation>Not in the catalogue: a bad dump or an unlisted version.</translation>
+    </message>
+    <message>
+        <source>Verified: </source>
+        <translation>Verified: </translation>
+    </message>
+    <message>
+        <source>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</source>
+        <translation>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</translation>
+    </message>
+    <message>
+        <source>battery</source>
+        <translation>battery</translation>
+    </message>
+    <message>
+        <source>no battery</source>
+        <translation>no battery</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</source>
+        <translation>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</source>
+        <translation>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from the catalogue.</source>
+        <translation>NES 2.0 header from the catalogue.</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue.</source>
+        <translation>Not in the catalogue.</translation>
+    </message>
+    <message>
         <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
         <translation>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</translation>
     </message>
@@ -85,6 +149,14 @@
 </context>
 <context>
     <name>MainTab</name>
+    <message>
+        <source>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</source>
+        <translation>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</translation>
+    </message>
+    <message>
+        <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
+        <translation>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</translation>
+    </message>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
@@ -276,6 +348,30 @@
         <translation>Debug information: </translation>
     </message>
     <message>
+        <source>mapper</source>
+        <translation>mapper</translation>
+    </message>
+    <message>
+        <source>CHR size</source>
+        <translation>CHR size</translation>
+    </message>
+    <message>
+        <source>mirroring</source>
+        <translation>mirroring</translation>
+    </message>
+    <message>
+        <source>save RAM size</source>
+        <translation>save RAM size</translation>
+    </message>
+    <message>
+        <source>Not in the database, check before dumping: %1</source>
+        <translation>Not in the database, check before dumping: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
         <source><byte value="xd"/>
 --Cartridge information--</source>
         <translation><byte value="xd"/>
@@ -309,9 +405,37 @@
         <source>CHR Size: </source>
         <translation>CHR Size: </translation>
     </message>
+    <message>
+        <source>Catalogue: </source>
+        <translation>Catalogue: </translation>
+    </message>
+    <message>
+        <source>... and %1 more in the catalogue.</source>
+        <translation>... and %1 more in the catalogue.</translation>
+    </message>
+    <message>
+        <source>The catalogue&apos;s candidates differ in their settings; choose them by hand.</source>
+        <translation>The catalogue&apos;s candidates differ in their settings; choose them by hand.</translation>
+    </message>
+    <message>
+        <source>The catalogue lists mapper %1, which the settings do not offer.</source>
+        <translation>The catalogue lists mapper %1, which the settings do not offer.</translation>
+    </message>
+    <message>
+        <source>Settings taken from the catalogue.</source>
+        <translation>Settings taken from the catalogue.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The dumper stopped answering (%1).</source>
+        <translation>The dumper stopped answering (%1).</translation>
+    </message>
+    <message>
+        <source>Interrupted: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>Interrupted: the transfer in flight was finished and nothing more was sent.</translation>
+    </message>
     <message>
         <source>dump core script error
 </source>
@@ -390,10 +514,6 @@
         <source>Script function %1 is not defined.</source>
         <translation>Script function %1 is not defined.</translation>
     </message>
-    <message>
-        <source>The dumper did not complete a transfer: %1</source>
-        <translation>The dumper did not complete a transfer: %1</translation>
-    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -424,6 +544,14 @@
     <message>
         <source>Enable old NES adapter support</source>
         <translation>Enable old NES adapter support</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header</source>
+        <translation>NES 2.0 header</translation>
+    </message>
+    <message>
+        <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
+        <translation>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</translation>
     </message>
 </context>
 <context>
@@ -519,6 +647,10 @@ Free software, provided as is, without any warranty.</translation>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
+        <translation>The dumper did not take the command to restart: reinsert the USB data cable.</translation>
+    </message>
+    <message>
         <source>This build carries no firmware package.</source>
         <translation>This build carries no firmware package.</translation>
     </message>
@@ -597,6 +729,17 @@ Free software, provided as is, without any warranty.</translation>
     <message>
         <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
         <translation>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</translation>
+    </message>
+</context>
+<context>
+    <name>DumperLink</name>
+    <message>
+        <source>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</source>
+        <translation>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</translation>
+    </message>
+    <message>
+        <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
+        <translation>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</translation>
     </message>
 </context>
 </TS>

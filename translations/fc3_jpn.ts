@@ -56,6 +56,70 @@
         <translation>セーブデータが不完全です。スクリプトは %2 バイト中 %1 バイトしか読み取っていません。</translation>
     </message>
     <message>
+        <source>Reading the whole cartridge a second time to compare.</source>
+        <translation>比較のため、カートリッジ全体をもう一度読み込みます。</translation>
+    </message>
+    <message>
+        <source>Read twice: identical.</source>
+        <translation>2回の読み込みは一致しました。</translation>
+    </message>
+    <message>
+        <source>Read once: not compared with a second read.</source>
+        <translation>読み込みは1回のみで、2回目との比較は行っていません。</translation>
+    </message>
+    <message>
+        <source>Read twice: the reads differ in %1 bytes. The cartridge does not read reliably: clean its contacts, plug it in firmly and dump it again.</source>
+        <translation>2回の読み込みで %1 バイトが異なります。カートリッジを安定して読み込めません。端子を清掃し、しっかり差し込んでからもう一度ダンプしてください。</translation>
+    </message>
+    <message>
+        <source>%1 0x%2-0x%3 (file offsets 0x%4-0x%5)</source>
+        <translation>%1 0x%2-0x%3（ファイル上のオフセット 0x%4-0x%5）</translation>
+    </message>
+    <message>
+        <source>... and %1 more ranges.</source>
+        <translation>……ほか %1 か所。</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>ファイルは書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue: a bad dump or an unlisted version.</source>
+        <translation>カタログにありません。不良ダンプか、未登録の版です。</translation>
+    </message>
+    <message>
+        <source>Verified: </source>
+        <translation>検証済み: </translation>
+    </message>
+    <message>
+        <source>The catalogue lists other settings: mapper %1, PRG %2 KiB, CHR %3 KiB, mirroring %4, %5.</source>
+        <translation>カタログの設定は異なります: マッパー %1、PRG %2 KiB、CHR %3 KiB、ミラーリング %4、%5。</translation>
+    </message>
+    <message>
+        <source>battery</source>
+        <translation>バッテリーあり</translation>
+    </message>
+    <message>
+        <source>no battery</source>
+        <translation>バッテリーなし</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: only a verified dump gets the catalogue&apos;s header; the header was made from the settings.</source>
+        <translation>NES 2.0 ヘッダーは書き込みません。カタログのヘッダーは検証済みのダンプにのみ付きます。ヘッダーは設定から作成しました。</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: the catalogue&apos;s header does not describe these %1 bytes; the header was made from the settings.</source>
+        <translation>NES 2.0 ヘッダーは書き込みません。カタログのヘッダーはこの %1 バイトと一致しません。ヘッダーは設定から作成しました。</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from the catalogue.</source>
+        <translation>カタログの NES 2.0 ヘッダーを書き込みました。</translation>
+    </message>
+    <message>
+        <source>Not in the catalogue.</source>
+        <translation>カタログにありません。</translation>
+    </message>
+    <message>
         <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
         <translation>フラッシュ暗号を準備できませんでした（libgcrypt が拒否しました）。カートリッジには何も書き込んでいません。</translation>
     </message>
@@ -85,6 +149,14 @@
 </context>
 <context>
     <name>MainTab</name>
+    <message>
+        <source>The ROM file holds no PRG (header byte 4 is 0): nothing to flash.</source>
+        <translation>ROMファイルにPRGがありません（ヘッダーのバイト4が0）。書き込むものがありません。</translation>
+    </message>
+    <message>
+        <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
+        <translation>ROMファイルは PRG %1 バイト、CHR %2 バイトと記載していますが、設定で選べるどのカートリッジよりも大きいです（%3 と %4）。</translation>
+    </message>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
@@ -276,6 +348,30 @@
         <translation>デバッグ情報: </translation>
     </message>
     <message>
+        <source>mapper</source>
+        <translation>マッパー</translation>
+    </message>
+    <message>
+        <source>CHR size</source>
+        <translation>CHRサイズ</translation>
+    </message>
+    <message>
+        <source>mirroring</source>
+        <translation>ミラーリング</translation>
+    </message>
+    <message>
+        <source>save RAM size</source>
+        <translation>セーブRAMサイズ</translation>
+    </message>
+    <message>
+        <source>Not in the database, check before dumping: %1</source>
+        <translation>データベースにない設定です。ダンプの前に確認してください: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
         <source><byte value="xd"/>
 --Cartridge information--</source>
         <translation><byte value="xd"/>
@@ -309,9 +405,37 @@
         <source>CHR Size: </source>
         <translation>CHRサイズ: </translation>
     </message>
+    <message>
+        <source>Catalogue: </source>
+        <translation>カタログ: </translation>
+    </message>
+    <message>
+        <source>... and %1 more in the catalogue.</source>
+        <translation>……カタログにはほか %1 件あります。</translation>
+    </message>
+    <message>
+        <source>The catalogue&apos;s candidates differ in their settings; choose them by hand.</source>
+        <translation>カタログの候補は設定が一致しません。手動で設定してください。</translation>
+    </message>
+    <message>
+        <source>The catalogue lists mapper %1, which the settings do not offer.</source>
+        <translation>カタログのマッパーは %1 で、設定では選べません。</translation>
+    </message>
+    <message>
+        <source>Settings taken from the catalogue.</source>
+        <translation>カタログから設定しました。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The dumper stopped answering (%1).</source>
+        <translation>ダンパーが応答しなくなりました（%1）。</translation>
+    </message>
+    <message>
+        <source>Interrupted: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>中断しました。実行中の転送は完了させ、それ以上は何も送信していません。</translation>
+    </message>
     <message>
         <source>dump core script error
 </source>
@@ -390,10 +514,6 @@
         <source>Script function %1 is not defined.</source>
         <translation>スクリプト関数 %1 が定義されていません。</translation>
     </message>
-    <message>
-        <source>The dumper did not complete a transfer: %1</source>
-        <translation>ダンパーが転送を完了できませんでした: %1</translation>
-    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -424,6 +544,14 @@
     <message>
         <source>Enable old NES adapter support</source>
         <translation>旧型NESアダプターを使用する</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header</source>
+        <translation>NES 2.0 ヘッダー</translation>
+    </message>
+    <message>
+        <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
+        <translation>カタログで検証されたダンプに、カタログの NES 2.0 ヘッダーを付けます。</translation>
     </message>
 </context>
 <context>
@@ -519,6 +647,10 @@ Free software, provided as is, without any warranty.</source>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
+        <translation>ダンパーが再起動コマンドを受け取りませんでした。USBケーブルを挿し直してください。</translation>
+    </message>
+    <message>
         <source>This build carries no firmware package.</source>
         <translation>このビルドにはファームウェアパッケージが含まれていません。</translation>
     </message>
@@ -597,6 +729,17 @@ Free software, provided as is, without any warranty.</source>
     <message>
         <source>This build carries the emulated dumper&apos;s firmware package; it is never written to a real dumper. Nothing was sent.</source>
         <translation>このビルドはエミュレートされたダンパー用のファームウェアパッケージを含んでいます。実機のダンパーには決して書き込みません。何も送信していません。</translation>
+    </message>
+</context>
+<context>
+    <name>DumperLink</name>
+    <message>
+        <source>The dumper at %1 is busy with another program; nothing was sent. Try again when that program has finished.</source>
+        <translation>%1 のダンパーは別のプログラムが使用中です。何も送信していません。そのプログラムが終わってから再試行してください。</translation>
+    </message>
+    <message>
+        <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
+        <translation>%1 のボリュームを拒否しました。ダンパーのファイルはリンクや他の場所のファイルではなく、そのボリューム自身の通常ファイルでなければなりません。</translation>
     </message>
 </context>
 </TS>

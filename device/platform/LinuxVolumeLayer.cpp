@@ -1,15 +1,20 @@
 #include "device/platform/LinuxVolumeLayer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -200,7 +205,8 @@ std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
         if (letter > kLastLetter) {
             break;
         }
-        volumes.push_back({letter++, e.mountPoint, labelOf(e), e.fsType == kEmulatorFsType});
+        volumes.push_back(
+            {letter++, e.mountPoint, labelOf(e), e.major, e.minor, e.fsType == kEmulatorFsType});
     }
     return volumes;
 }
@@ -264,16 +270,113 @@ std::string LinuxVolumeLayer::filePath(char letter, const char* fileName) {
     return v.mountPoint + "/" + fileName;
 }
 
+bool LinuxVolumeLayer::volumeOfPath(const std::string& path, RemovableVolume* volume) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return false;
+    }
+    const std::string root = path.substr(0, slash);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const RemovableVolume& v : lastScan_) {
+            if (v.mountPoint == root || (root.empty() && v.mountPoint == "/")) {
+                *volume = v;
+                return true;
+            }
+        }
+        if (attempt == 0) {
+            lastScan_ = removableVolumes();
+        }
+    }
+    return false;
+}
+
+int LinuxVolumeLayer::pathHandle(const std::string& path, IoStatus* status) {
+    RemovableVolume volume;
+    if (!volumeOfPath(path, &volume)) {
+        *status = IoStatus::NotFound;
+        return -1;
+    }
+    // A handle on the name itself, without following a link or opening what
+    // it names (a FIFO would block, a device node could act on the open).
+    const int pathFd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (pathFd < 0) {
+        *status = errno == ELOOP ? IoStatus::Refused : statusFromErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    const bool safe = ::fstat(pathFd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      st.st_dev == makedev(volume.major, volume.minor);
+    if (!safe) {
+        ::close(pathFd);
+        *status = IoStatus::Refused;
+        return -1;
+    }
+    *status = IoStatus::Ok;
+    return pathFd;
+}
+
+IoStatus LinuxVolumeLayer::checkFile(const std::string& path) {
+    IoStatus status = IoStatus::Ok;
+    const int pathFd = pathHandle(path, &status);
+    if (pathFd >= 0) {
+        ::close(pathFd);
+    }
+    return status;
+}
+
+int LinuxVolumeLayer::openVolumeFile(const std::string& path, int flags, IoStatus* status) {
+    const int pathFd = pathHandle(path, status);
+    if (pathFd < 0) {
+        return -1;
+    }
+    // Reopen that very file through its handle, so nothing can be swapped in between.
+    const std::string handle = "/proc/self/fd/" + std::to_string(pathFd);
+    int fd = ::open(handle.c_str(), flags | O_CLOEXEC);
+    if (fd < 0 && errno == EINVAL && (flags & O_DIRECT)) {
+        // The filesystem has no direct I/O at all (tmpfs): read it plainly.
+        fd = ::open(handle.c_str(), (flags & ~O_DIRECT) | O_CLOEXEC);
+    }
+    const int err = errno;
+    ::close(pathFd);
+    if (fd < 0) {
+        *status = statusFromErrno(err);
+        return -1;
+    }
+    *status = IoStatus::Ok;
+    return fd;
+}
+
+int LinuxVolumeLayer::createVolumeFile(const std::string& path, IoStatus* status) {
+    RemovableVolume volume;
+    if (!volumeOfPath(path, &volume)) {
+        *status = IoStatus::NotFound;
+        return -1;
+    }
+    // O_EXCL fails on anything already there under that name, a dangling link
+    // included, so only a new regular file in the volume's root is created.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *status = errno == EEXIST ? IoStatus::Refused : statusFromErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_dev != makedev(volume.major, volume.minor)) {
+        ::close(fd);
+        *status = IoStatus::Refused;
+        return -1;
+    }
+    *status = IoStatus::Ok;
+    return fd;
+}
+
 IoStatus LinuxVolumeLayer::readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                                         uint32_t length, uint32_t* delivered) {
     *delivered = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-    if (fd < 0 && errno == EINVAL) {
-        // The filesystem has no direct I/O at all (tmpfs): read it plainly.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    }
+    IoStatus status = IoStatus::Ok;
+    const int fd = openVolumeFile(path, O_RDONLY | O_DIRECT, &status);
     if (fd < 0) {
-        return statusFromErrno(errno);
+        return status;
     }
     void* aligned = nullptr;
     const size_t size =
@@ -298,9 +401,13 @@ IoStatus LinuxVolumeLayer::readUncached(const std::string& path, uint32_t offset
 IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t* data,
                                           uint32_t length, uint32_t* written) {
     *written = 0;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    IoStatus status = IoStatus::Ok;
+    int fd = openVolumeFile(path, O_WRONLY | O_TRUNC, &status);
+    if (fd < 0 && status == IoStatus::NotFound) {
+        fd = createVolumeFile(path, &status);
+    }
     if (fd < 0) {
-        return statusFromErrno(errno);
+        return status;
     }
     uint32_t done = 0;
     while (done < length) {
@@ -325,6 +432,46 @@ IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t
     }
     *written = done;
     return ::close(fd) == 0 ? IoStatus::Ok : IoStatus::DeviceError;
+}
+
+LockStatus LinuxVolumeLayer::lockVolume(char letter, int waitMs) {
+    unlockVolume();
+    RemovableVolume volume;
+    if (!findVolume(letter, &volume)) {
+        return LockStatus::Failed;
+    }
+    const int fd = ::open(volume.mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return LockStatus::Failed;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lockFd_ = fd;
+            return LockStatus::Locked;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // A filesystem without locks: nothing to hold, nothing to wait for.
+            ::close(fd);
+            return LockStatus::Locked;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return LockStatus::Busy;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void LinuxVolumeLayer::unlockVolume() {
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);  // closing the only descriptor releases the lock
+        lockFd_ = -1;
+    }
+}
+
+LinuxVolumeLayer::~LinuxVolumeLayer() {
+    unlockVolume();
 }
 
 int LinuxVolumeLayer::flushData(int fd) {

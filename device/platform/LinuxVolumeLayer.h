@@ -3,6 +3,9 @@
 // (type fuse.fcdumper-emu, labelled by its source field). Volumes are ordered by
 // mount point and get the letters D:, E:, ... in that order, standing in for the
 // drive letters of the Windows build. Reads use O_DIRECT with an aligned buffer.
+// A volume is outside input: its files are opened only when they are regular
+// files of the volume's own filesystem, never through a link. A conversation
+// holds the volume against other programs with flock() on its root folder.
 #pragma once
 
 #include <mutex>
@@ -25,6 +28,9 @@ struct RemovableVolume {
     char letter = 0;
     std::string mountPoint;
     std::string label;
+    // The device number of the mounted filesystem: every dumper file must be on it.
+    unsigned major = 0;
+    unsigned minor = 0;
     bool emulated = false;  // a mount of the emulated dumper (kEmulatorFsType)
 };
 
@@ -56,6 +62,10 @@ public:
                           uint32_t length, uint32_t* delivered) override;
     IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
                             uint32_t* written) override;
+    IoStatus checkFile(const std::string& path) override;
+    LockStatus lockVolume(char letter, int waitMs) override;
+    void unlockVolume() override;
+    ~LinuxVolumeLayer() override;
 
 protected:
     // Flushes a written command file's data to the device (fdatasync); 0 or -1
@@ -63,6 +73,17 @@ protected:
     virtual int flushData(int fd);
 
 private:
+    // Opens a file in a volume's root (`flags` as for open()), refusing links,
+    // anything but a regular file, and files of another filesystem. Returns
+    // the descriptor, or -1 with *status saying why.
+    int openVolumeFile(const std::string& path, int flags, IoStatus* status);
+    // Creates a missing file in a volume's root for writing (never through a
+    // link, only on the volume's own filesystem); -1 with *status otherwise.
+    int createVolumeFile(const std::string& path, IoStatus* status);
+    // An O_PATH handle on a file that passes those checks, or -1 with *status.
+    int pathHandle(const std::string& path, IoStatus* status);
+    // The volume whose root holds the file at `path`.
+    bool volumeOfPath(const std::string& path, RemovableVolume* volume);
     // Looks the letter up in the list of the last scan, scanning again when the
     // letter is not in it; paths are built for every transfer, so this keeps
     // mountinfo out of the data path.
@@ -75,6 +96,7 @@ private:
     std::string devRoot_;
     std::mutex mutex_;
     std::vector<RemovableVolume> lastScan_;
+    int lockFd_ = -1;  // the root folder held by lockVolume()
 };
 
 }  // namespace platform

@@ -18,6 +18,16 @@ enum class IoStatus {
     AccessDenied,
     InvalidArgument,  // e.g. offset or length not aligned for an uncached transfer
     DeviceError,      // the device failed or went away
+    // Not a regular file of the volume itself (a link, a device node, a file
+    // of another filesystem mounted over it): refused before any transfer.
+    Refused,
+};
+
+// The outcome of asking for a volume for this program's conversation.
+enum class LockStatus {
+    Locked,  // held until unlockVolume()
+    Busy,    // another program held it for the whole wait
+    Failed,  // the volume cannot be reached
 };
 
 class VolumeLayer {
@@ -50,6 +60,26 @@ public:
     // Creates the file or replaces its contents with `length` bytes, in one write.
     virtual IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
                                     uint32_t* written) = 0;
+
+    // Whether a file of the volume may be used, without opening it for a
+    // transfer: Ok, NotFound, or Refused for a link or anything but a regular
+    // file of the volume's own filesystem.
+    virtual IoStatus checkFile(const std::string& path) {
+        (void)path;
+        return IoStatus::Ok;
+    }
+
+    // Holds the volume against other programs on this computer for one
+    // conversation, waiting up to `waitMs` for one that holds it. The lock is
+    // advisory: every program of this project takes it before it sends. Layers
+    // whose volumes no other program reaches (in-memory, emulated) hold nothing.
+    virtual LockStatus lockVolume(char letter, int waitMs) {
+        (void)letter;
+        (void)waitMs;
+        return LockStatus::Locked;
+    }
+    // Lets go of the volume held by lockVolume(); nothing when none is held.
+    virtual void unlockVolume() {}
 };
 
 // The layer in use: the system's own unless a test or the emulator replaced it.

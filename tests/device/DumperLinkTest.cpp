@@ -186,4 +186,24 @@ TEST(HostFiles, ReadAndReplace) {
     fs::remove_all(dir);
 }
 
+// Names up to the file system's limit (255 bytes) can be saved: the
+// temporary file beside them must not be longer than the limit.
+TEST(HostFiles, LongestNamesCanBeSaved) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("fc-longnames-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const uint8_t data[] = {7, 7, 7};
+    for (size_t length : {240u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const fs::path path = dir / (std::string(length - 4, 'g') + ".nes");
+        EXPECT_EQ(writeHostFile(path.string(), data, 3), 3u);
+        EXPECT_EQ(fs::file_size(path), 3u);
+        EXPECT_EQ(writeHostFile(path.string(), data, 2), 2u);
+        EXPECT_EQ(fs::file_size(path), 2u);
+        fs::remove(path);
+    }
+    EXPECT_TRUE(fs::is_empty(dir)) << "no temporary file left";
+    fs::remove_all(dir);
+}
+
 }  // namespace

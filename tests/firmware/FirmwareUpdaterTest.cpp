@@ -390,6 +390,53 @@ TEST_F(FirmwareUpdaterTest, FullUpdateThroughTheBootloader) {
     EXPECT_EQ(run().lines.back(), "Not need update firmware.");
 }
 
+// A boot target or restart that never reached the dumper is a failure, on
+// every path that sends one.
+TEST_F(FirmwareUpdaterTest, RestartCommandsThatWereNotSentAreNotSuccess) {
+    const struct {
+        const char* what;
+        emu::EmulatorOptions options;
+        int opcode;
+        const char* notSaid;
+    } cases[] = {
+        {"back to the application, boot target", bootloader(305), frame::kSetBootTarget, nullptr},
+        {"back to the application, restart", bootloader(305), frame::kRestartDevice, nullptr},
+        {"reboot into the bootloader, boot target", application(304), frame::kSetBootTarget,
+         "Reboot success. please update again."},
+        {"reboot into the bootloader, restart", application(304), frame::kRestartDevice,
+         "Reboot success. please update again."},
+        {"after the update, restart", bootloader(300), frame::kRestartDevice,
+         "Update firmware successful."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emu::EmulatedDumper dumper;
+        std::string error;
+        ASSERT_TRUE(dumper.start(c.options, &error)) << error;
+        emulated_.attach('E', &dumper);
+        resetDumperState();
+        recorder_.failingOpcode = c.opcode;
+        const RunResult r = run();
+        recorder_.failingOpcode = -1;
+        EXPECT_EQ(r.err, 0);
+        EXPECT_EQ(r.lines.back(),
+                  "The dumper did not take the command to restart: reinsert the USB data cable.");
+        if (c.notSaid) {
+            EXPECT_FALSE(r.lines.contains(c.notSaid));
+        }
+        emulated_.detach('E');
+    }
+}
+
+// The identity is outside input: shown with its control characters escaped.
+TEST_F(FirmwareUpdaterTest, IdentityIsShownWithControlCharactersEscaped) {
+    plug(application(305));
+    recorder_.identityOverride = "BAD\x1b]0;x\x07";
+    const RunResult r = run();
+    EXPECT_TRUE(r.lines.contains("Device firmware: BAD\\x1B]0;x\\x07"))
+        << r.lines.join("|").toStdString();
+}
+
 TEST_F(FirmwareUpdaterTest, LegacyBootloaderIsSentToTheApplicationWithItsOwnCode) {
     plug(bootloader(300, true));
     const RunResult r = run();

@@ -24,6 +24,10 @@ public:
     std::vector<std::string> timeline;
     // When not empty, the identity the dumper reports instead of its own.
     std::string identityOverride;
+    // A system command with this opcode cannot be written (the cable is
+    // pulled for it); -1 for none.
+    int failingOpcode = -1;
+
     // The volume says it is not an emulated dumper's, as a real dumper's would.
     bool posesAsRealDumper = false;
 
@@ -57,6 +61,10 @@ public:
         if (endsWith(path, kCommandFileName) && length >= frame::kSize &&
             data[1] == frame::kSystemClass) {
             timeline.push_back(describe(data));
+            if (data[2] == failingOpcode) {
+                *written = 0;
+                return platform::IoStatus::DeviceError;
+            }
         }
         return ForwardingVolumeLayer::writeReplacing(path, data, length, written);
     }

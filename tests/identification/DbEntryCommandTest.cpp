@@ -6,7 +6,10 @@
 #include <unistd.h>
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +240,10 @@ TEST_F(DbEntryCommand, RefusesWhatItCannotDescribe) {
         {"not an image", {'N', 'O', 'P', 'E'}, "not an iNES image"},
         {"mapper above 255", image(2, 1, 0xC0, 0x28, {0x01}), "mapper 300"},
         {"no PRG", image(0, 1, 0, 0), "no PRG ROM"},
+        // NES 2.0 sizes far beyond any cartridge of the settings; the file is not read.
+        {"60 MiB of PRG declared",
+         {'N', 'E', 'S', 0x1A, 0xFF, 0, 0, 0x08, 0, 0x0E, 0, 0, 0, 0, 0, 0},
+         "the largest cartridge"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,6 +254,32 @@ TEST_F(DbEntryCommand, RefusesWhatItCannotDescribe) {
     }
     const CliResult missing = run({(dir_ / "missing.nes").string()});
     EXPECT_EQ(missing.status, 1);
+
+    // Not files at all: a folder and a FIFO (which a plain read would wait on forever).
+    fs::create_directory(dir_ / "folder.nes");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.nes").c_str(), 0600), 0);
+    for (const char* name : {"folder.nes", "pipe.nes"}) {
+        SCOPED_TRACE(name);
+        const CliResult r = run({(dir_ / name).string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    }
+}
+
+// A 4 GiB file (sparse) whose header declares 32 KiB of PRG and 8 KiB of CHR:
+// only those are read, so the row comes at once and describes them.
+TEST_F(DbEntryCommand, ReadsOnlyWhatTheHeaderDeclares) {
+    const std::vector<uint8_t> bytes = image(2, 1, 0, 0);
+    const std::string path = write("huge.nes", bytes);
+    fs::resize_file(path, 4ull << 30);
+    const auto start = std::chrono::steady_clock::now();
+    const CliResult r = run({path, "--title", "Huge"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const gamedb::RomRow row = readRow(r.out);
+    EXPECT_EQ(row.prgSize, 32768u);
+    EXPECT_EQ(row.prgCrc, crcOf(bytes, 16, 32768));
+    EXPECT_EQ(row.chrCrc, crcOf(bytes, 16 + 32768, 8192));
 }
 
 TEST_F(DbEntryCommand, UsageErrorsExitWithTwo) {

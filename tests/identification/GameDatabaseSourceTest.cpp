@@ -138,8 +138,9 @@ TEST(GameDatabaseSource, GeneratedTablesAreSafeCxx) {
     EXPECT_NE(cxx.find("u\"19\\?\\?/\\?\\?/\\?\\?\""), std::string::npos) << cxx;
     EXPECT_NE(cxx.find("u\"Say \\\"Hi\\\" \\U0001F600\""), std::string::npos) << cxx;
     EXPECT_NE(cxx.find("u\"\\u4EFB\\u5929\\u5802\""), std::string::npos) << cxx;
-    // Unknown texts are absent, unknown numbers zero.
-    EXPECT_NE(cxx.find("nullptr, 3u, 0x12345678u, 32u, 0x00000000u, 0u, 1u, u\"\\?\\?\"}"),
+    // Unknown texts are absent, unknown numbers zero and marked unknown.
+    EXPECT_NE(cxx.find("nullptr, 3u, 0x12345678u, 32u, 0x00000000u, 0u, 1u, u\"\\?\\?\", "
+                       "kUnknownChrCrc | kUnknownChrSize}"),
               std::string::npos)
         << cxx;
     EXPECT_NE(cxx.find("line 3 left out"), std::string::npos);

@@ -160,6 +160,16 @@ TEST_F(InfoCommand, PrintsTheReportAndTheChosenSettingsAsDumpOptions) {
          "CHR Size: 8KB\n",
          "--mapper 0 --mirroring HORIZONTAL --prg 16K --chr 8K --ram NONE\n"},
         {0x689842E4, "", "--mapper 1 --mirroring AUTO --prg 512K --chr NONE --ram 8K\n"},
+        // CHR size and save memory unknown: neither is offered, so pasting the
+        // line cannot choose CHR NONE for a cartridge that has CHR ROM.
+        {0x0403DEF9,
+         "\n--Cartridge information--\n"
+         "Title: Metro-Cross (Japan)\n"
+         "Year: 1986/12/16\n"
+         "PRG Size: 32KB\n"
+         "CHR Size: ?\n"
+         "Not in the database, check before dumping: CHR size, save RAM size\n",
+         "--mapper 206 --mirroring VERTICAL --prg 32K\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tailCrc);
@@ -216,6 +226,39 @@ TEST_F(InfoCommand, UnknownCartridgeGivesItsTailCrcAndNoOptions) {
                           "Try manual-setting and dump.\n"
                           "Debug information: abcdef0\n" +
                           kRule);
+}
+
+// A tail CRC only the catalogue knows: its candidates are named, and the
+// options line comes only when they agree on the settings.
+TEST_F(InfoCommand, CatalogueCandidatesGiveOptionsOnlyWhenTheyAgree) {
+    const std::string lead = std::string(kDeviceInformation) +
+                             "Cartridge information is not in built-in database.\n"
+                             "Try manual-setting and dump.\n";
+    {
+        MountedCartridge cartridge(0x58EE116B);
+        ASSERT_TRUE(cartridge.ok()) << "fcdumper-emu did not mount";
+        std::string output;
+        EXPECT_EQ(run(kBin + "/fcdumper-cli info", &output), 0) << output;
+        EXPECT_EQ(output, lead +
+                              "Debug information: 58ee116b\n"
+                              "Catalogue: 10-Yard Fight (USA, Europe)\n"
+                              "Catalogue: 10-Yard Fight (USA) (Retro-Bit Generations)\n"
+                              "Settings taken from the catalogue.\n" +
+                              kRule +
+                              "--mapper 0 --mirroring HORIZONTAL --prg 32K --chr 8K --ram NONE\n");
+    }
+    {
+        MountedCartridge cartridge(0x1311CC7E);
+        ASSERT_TRUE(cartridge.ok()) << "fcdumper-emu did not mount";
+        std::string output;
+        EXPECT_EQ(run(kBin + "/fcdumper-cli info", &output), 1) << output;
+        const std::string end =
+            "The catalogue's candidates differ in their settings; choose them by hand.\n" +
+            std::string(kRule);
+        ASSERT_GE(output.size(), end.size()) << output;
+        EXPECT_EQ(output.substr(output.size() - end.size()), end);
+        EXPECT_EQ(output.find("--mapper"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // dumper, with synthetic cartridges whose top 8 KiB are made to carry the tail
 // CRC of a database row.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QString>
@@ -141,10 +142,60 @@ TEST(InfoFlow, CartridgeWithoutReleaseEntryKeepsTheRomEntrysValues) {
                              "Title: Zombie Nation (USA)",
                              "PRG Size: 128KB",
                              "CHR Size: 128KB",
+                             "Not in the database, check before dumping: save RAM size",
                              kSeparator,
                          }));
+    // Without a release entry and with its battery unknown, the save RAM is
+    // left as it was.
     EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 4", "prg 131072", "chr 131072",
-                                                      "mirroring 1", "prg crc 407793c0", "ram 0"}));
+                                                      "mirroring 1", "prg crc 407793c0"}));
+}
+
+// What the database does not know is not taken for zero: the first Metro-Cross
+// row knows neither CHR size nor save memory, so Info leaves CHR and RAM as
+// they were (a dump with CHR "NONE" would write half the cartridge) and says so.
+TEST(InfoFlow, UnknownFieldsAreLeftAsTheyWereAndNamed) {
+    TempDir dir;
+    emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0x0403DEF9)));
+    ASSERT_TRUE(emulator.ok()) << emulator.error();
+    const InfoRun run = runInfo();
+    EXPECT_TRUE(run.identified);
+    ASSERT_GE(run.lines.size(), 3u);
+    EXPECT_EQ(run.lines[run.lines.size() - 3], "CHR Size: ?");
+    EXPECT_EQ(run.lines[run.lines.size() - 2],
+              "Not in the database, check before dumping: CHR size, save RAM size");
+    EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 206", "prg 32768", "mirroring 0",
+                                                      "prg crc bdabc4a6"}));
+}
+
+// Every unknown setting is named; a release entry's known mirroring and mapper
+// stand in for the ROM entry's unknown ones.
+TEST(InfoFlow, EveryUnknownSettingIsNamed) {
+    TempDir dir;
+    constexpr uint32_t kTailCrc = 0x13572468;
+    emu::ScopedEmulator fixture(withImage(writeNromWithTail(dir.path(), kTailCrc)));
+    ASSERT_TRUE(fixture.ok()) << fixture.error();
+    const RomEntry rom[] = {
+        {u"Fixture", 0, 0, 0x0000BEEF, 32768, 0, 0, kTailCrc, 0,
+         kUnknownMirroring | kUnknownBattery | kUnknownChrCrc | kUnknownChrSize | kUnknownMapper}};
+    const ReleaseEntry unknownRelease[] = {{nullptr, nullptr, nullptr, nullptr, 0, 0x0000BEEF, 32,
+                                            0, 0, 0, nullptr, kUnknownMirroring | kUnknownMapper}};
+    const ReleaseEntry knownRelease[] = {
+        {nullptr, nullptr, nullptr, nullptr, 1, 0x0000BEEF, 32, 0, 0, 3, u"-", kUnknownChrSize}};
+    const GameDatabase unknownDb{rom, 1, unknownRelease, 1};
+    const InfoRun unknown = runInfo(false, &unknownDb);
+    EXPECT_TRUE(unknown.identified);
+    EXPECT_EQ(unknown.settings, (std::vector<std::string>{"prg 32768", "prg crc beef"}));
+    EXPECT_TRUE(std::find(unknown.lines.begin(), unknown.lines.end(),
+                          "Not in the database, check before dumping: mapper, CHR size, "
+                          "mirroring, save RAM size") != unknown.lines.end());
+    const GameDatabase knownDb{rom, 1, knownRelease, 1};
+    const InfoRun known = runInfo(false, &knownDb);
+    EXPECT_EQ(known.settings, (std::vector<std::string>{"mapper 3", "prg 32768", "mirroring 1",
+                                                        "prg crc beef", "ram 0"}));
+    EXPECT_TRUE(std::find(known.lines.begin(), known.lines.end(),
+                          "Not in the database, check before dumping: CHR size") !=
+                known.lines.end());
 }
 
 TEST(InfoFlow, SaveMemoryAndMissingChrSetRamAndChr) {
@@ -167,11 +218,12 @@ TEST(InfoFlow, TailOfZeroBytesIsAKnownCartridge) {
     ASSERT_TRUE(emulator.ok()) << emulator.error();
     const InfoRun run = runInfo();
     EXPECT_TRUE(run.identified);
-    ASSERT_GE(run.settings.size(), 2u);
-    EXPECT_EQ(run.settings[1], "prg 32768");
+    // Of that row only the PRG size is known.
+    EXPECT_EQ(run.settings, (std::vector<std::string>{"prg 32768"}));
 }
 
-// Every save text but "-" (and none at all) is read as 8 KiB of save RAM; a PRG
+// Every save text but "-" is read as 8 KiB of save RAM, and without one the ROM
+// entry's battery flag (1 here) decides; a PRG
 // size the lists lack is still shown and offered to the settings, which ignore it.
 TEST(InfoFlow, RamSizeFollowsTheSaveText) {
     TempDir dir;
@@ -184,7 +236,7 @@ TEST(InfoFlow, RamSizeFollowsTheSaveText) {
         const char* ram;
     } cases[] = {
         {u"-", "ram 0"},
-        {nullptr, "ram 0"},
+        {nullptr, "ram 8192"},
         {u"SRAM 8KB", "ram 8192"},
         {u"SRAM 32KB", "ram 8192"},
         {u"SRAM 16KB", "ram 8192"},
@@ -329,6 +381,9 @@ TEST(InfoFlow, FixedTextsAreTranslatedAsMainTab) {
     const fs::path unknownDir = dir.path() / "unknown";
     fs::create_directories(unknownDir);
     const std::string unknown = writeNromWithTail(unknownDir, 0x0ABCDEF0);
+    const fs::path catalogueDir = dir.path() / "catalogue";
+    fs::create_directories(catalogueDir);
+    const std::string catalogued = writeNromWithTail(catalogueDir, 0x58EE116B, 32768);
     auto marked = [](std::vector<std::string> rest) {
         std::vector<std::string> lines = {"<--Device information-->", "<Driver label: >RA Zavizo",
                                           "<Device firmware: >NES_PCB02_FW305", "<\r\n>"};
@@ -350,6 +405,12 @@ TEST(InfoFlow, FixedTextsAreTranslatedAsMainTab) {
         {"not in the database", unknown, -1, false,
          marked({"<Cartridge information is not in built-in database.>",
                  "<Try manual-setting and dump.>", "<Debug information: >abcdef0", kSeparator})},
+        {"in the catalogue only", catalogued, -1, false,
+         marked({"<Cartridge information is not in built-in database.>",
+                 "<Try manual-setting and dump.>", "<Debug information: >58ee116b",
+                 "<Catalogue: >10-Yard Fight (USA, Europe)",
+                 "<Catalogue: >10-Yard Fight (USA) (Retro-Bit Generations)",
+                 "<Settings taken from the catalogue.>", kSeparator})},
         {"no cartridge", "", -1, false,
          marked({"<Find black Cartridge.>", "<Also maybe it's broken or not insert a cartrigde.>",
                  kSeparator})},
@@ -370,6 +431,86 @@ TEST(InfoFlow, FixedTextsAreTranslatedAsMainTab) {
         EXPECT_EQ(runInfo().lines, c.lines);
     }
     QCoreApplication::removeTranslator(&translator);
+}
+
+// The game database knows a handful of cartridges; the catalogue's tail CRCs
+// name the candidates of thousands more, and set the settings when they agree.
+TEST(InfoFlow, CatalogueNamesTheCandidatesOfAnUnknownTail) {
+    TempDir dir;
+    const auto lead = [](const std::string& tail) {
+        return std::vector<std::string>{"Cartridge information is not in built-in database.",
+                                        "Try manual-setting and dump.",
+                                        "Debug information: " + tail};
+    };
+    struct Case {
+        const char* name;
+        uint32_t tail;
+        std::vector<std::string> lines;  // after the device information
+        std::vector<std::string> settings;
+        bool identified;
+        std::string proposed;  // the name handed on for the file
+    };
+    const std::vector<Case> cases = {
+        // Two releases of one NROM game, both horizontal, 32K + 8K.
+        {"candidates agree",
+         0x58EE116B,
+         {"Catalogue: 10-Yard Fight (USA, Europe)",
+          "Catalogue: 10-Yard Fight (USA) (Retro-Bit Generations)",
+          "Settings taken from the catalogue.", kSeparator},
+         {"mapper 0", "prg 32768", "chr 8192", "mirroring 1", "prg crc 0", "ram 0"},
+         true,
+         "10-Yard Fight"},
+        // Three homebrew images whose first bank is the same but mirroring is not.
+        {"candidates differ",
+         0x1311CC7E,
+         {"Catalogue: Arkacolor (World) (Aftermarket) (Unl)",
+          "Catalogue: Ballooney (World) (Demo) (Aftermarket) (Pirate)",
+          "Catalogue: Desert Escape! (World) (Aftermarket) (Unl)"},
+         {},
+         false,
+         ""},
+        {"nowhere", 0x0ABCDEF0, {kSeparator}, {}, false, ""},
+    };
+    size_t nowhereTransactions = 0;
+    std::vector<size_t> transactions;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir.path() / c.name;
+        fs::create_directories(sub);
+        emu::ScopedEmulator emulator(withImage(writeNromWithTail(sub, c.tail, 32768)));
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        std::vector<std::string> lines;
+        std::string proposed;
+        InfoFlowOutput output;
+        output.say = [&lines](const QString& text) { lines.push_back(text.toStdString()); };
+        output.separator = [&lines] { lines.push_back(kSeparator); };
+        output.identified = [&proposed](const QString& name) { proposed = name.toStdString(); };
+        RecordingSettings settings;
+        EXPECT_EQ(runInfoFlow(false, output, settings), c.identified);
+        std::vector<std::string> expected = lead(QString::number(c.tail, 16).toStdString());
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        ASSERT_GE(lines.size(), 4u);
+        const std::vector<std::string> after(lines.begin() + 4, lines.end());
+        if (std::string(c.name) == "candidates differ") {
+            // Seven candidates: the first three, four more, then the verdict.
+            ASSERT_GE(after.size(), expected.size());
+            EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + expected.size()),
+                      expected);
+            EXPECT_EQ(after[after.size() - 2],
+                      "The catalogue's candidates differ in their settings; choose them by hand.");
+            EXPECT_EQ(after.back(), kSeparator);
+        } else {
+            EXPECT_EQ(after, expected);
+        }
+        EXPECT_EQ(settings.calls, c.settings);
+        EXPECT_EQ(proposed, c.proposed);
+        transactions.push_back(emulator.dumper().transactions().size());
+    }
+    // The catalogue costs no transaction.
+    nowhereTransactions = transactions.back();
+    for (size_t t : transactions) {
+        EXPECT_EQ(t, nowhereTransactions);
+    }
 }
 
 // While another thread holds the dumper (a firmware update), Info is refused

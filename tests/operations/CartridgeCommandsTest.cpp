@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,93 +16,13 @@
 #include <vector>
 
 #include "emulator/CartridgeGenerator.h"
+#include "tests/operations/MountedDumper.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBin = FC_BIN_DIR;
-
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs a command; standard output is kept, standard error dropped.
-Result run(const std::string& command) {
-    Result result;
-    FILE* pipe = popen(("ASAN_OPTIONS=detect_leaks=0 " + command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
-        result.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<uint8_t> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& data) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()),
-               static_cast<std::streamsize>(data.size()));
-}
-
-bool mounted(const fs::path& mountPoint) {
-    std::ifstream in("/proc/self/mountinfo");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str().find(" " + mountPoint.string() + " ") != std::string::npos;
-}
-
-// A generated cartridge in a mounted emulated dumper.
-class MountedDumper {
-public:
-    MountedDumper(const emu::CartridgeSpec& spec, const std::string& options = "") {
-        std::string pattern = ::testing::TempDir() + "fc-ops-cli-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            return;
-        }
-        dir_ = pattern;
-        volume_ = dir_ / "volume";
-        fs::create_directory(volume_);
-        std::string error;
-        if (!emu::generateCartridge(spec, &image_, &error)) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        writeBytes(dir_ / "cart.nes", image_);
-        // Without --foreground the emulator returns once the mount is in place.
-        run(kBin + "/fcdumper-emu mount '" + volume_.string() + "' --image '" +
-            (dir_ / "cart.nes").string() + "' " + options);
-    }
-    ~MountedDumper() {
-        if (mounted(volume_)) {
-            run("fusermount3 -u '" + volume_.string() + "'");
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    bool ok() const { return mounted(volume_); }
-    fs::path path(const std::string& name) const { return dir_ / name; }
-    const std::vector<uint8_t>& image() const { return image_; }
-
-private:
-    fs::path dir_;
-    fs::path volume_;
-    std::vector<uint8_t> image_;
-};
-
-Result cli(const std::string& arguments) {
-    return run(kBin + "/fcdumper-cli " + arguments);
-}
+using namespace clitest;
 
 TEST(CartridgeCommands, DumpPrintsTheConsoleLinesAndWritesTheImage) {
     emu::CartridgeSpec spec;
@@ -120,13 +41,18 @@ TEST(CartridgeCommands, DumpPrintsTheConsoleLinesAndWritesTheImage) {
     for (std::string line; std::getline(lines, line);) {
         got.push_back(line);
     }
-    ASSERT_EQ(got.size(), 9u) << r.out;
+    // Not in the catalogue: read twice, with the script's step lines again.
+    ASSERT_EQ(got.size(), 16u) << r.out;
     EXPECT_EQ(got[0], "Reading data from ROM to file:");
     EXPECT_EQ(got[1], out.string());
     EXPECT_EQ(got[2], "Start dump PRG...");
     EXPECT_EQ(got[5], "Dump CHR finish.");
     EXPECT_EQ(got[6].rfind("PRG CRC: 0x", 0), 0u);
-    EXPECT_EQ(got[8], ">Success!");
+    EXPECT_EQ(got[8], "Reading the whole cartridge a second time to compare.");
+    EXPECT_EQ(got[9], "Start dump PRG...");
+    EXPECT_EQ(got[13], "Not in the catalogue: a bad dump or an unlisted version.");
+    EXPECT_EQ(got[14], "Read twice: identical.");
+    EXPECT_EQ(got[15], ">Success!");
     EXPECT_EQ(readBytes(out), dumper.image());
 }
 
@@ -191,6 +117,66 @@ TEST(CartridgeCommands, RefusalsBeforeTheWorkerStarts) {
     EXPECT_FALSE(fs::exists(dumper.path("out.nes")));
 }
 
+// A cartridge generated to carry the whole-ROM CRC of the catalogue's Chubby
+// Cherub (USA): NROM, 32K + 8K, vertical.
+TEST(CartridgeCommands, VerifiedDumpTakesTheCatalogueHeaderOnRequest) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    spec.mirroring = emu::Mirroring::Vertical;
+    spec.forceRomCrc = true;
+    spec.romCrc = 0x77833016;
+    MountedDumper dumper(spec);
+    ASSERT_TRUE(dumper.ok());
+    const fs::path out = dumper.path("cherub.nes");
+    const Result r = cli("dump '" + out.string() + "' --prg 32K --chr 8K --mirroring VERTICAL " +
+                         "--header nes2");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Verified: Chubby Cherub (USA)\nNES 2.0 header from the catalogue.\n"
+                         ">Success!\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("second time"), std::string::npos);
+    const std::vector<uint8_t> file = readBytes(out);
+    ASSERT_EQ(file.size(), dumper.image().size());
+    // The catalogue's header: NES 2.0, 32K PRG, 8K CHR, vertical.
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 16),
+              (std::vector<uint8_t>{0x4E, 0x45, 0x53, 0x1A, 0x02, 0x01, 0x01, 0x08, 0, 0, 0, 0, 0,
+                                    0, 0, 0x01}));
+    EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), dumper.image().begin() + 16));
+
+    const Result verify = cli("verify '" + out.string() + "'");
+    EXPECT_EQ(verify.status, 0) << verify.out;
+    EXPECT_NE(verify.out.find("The header agrees with the catalogue's."), std::string::npos)
+        << verify.out;
+}
+
+// --unstable: CPU $E000-$FFFF read differently every time.
+TEST(CartridgeCommands, UnstableCartridgeFailsAndKeepsTheFile) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    MountedDumper dumper(spec, "--unstable");
+    ASSERT_TRUE(dumper.ok());
+    const fs::path out = dumper.path("game.nes");
+    writeBytes(out, {9, 9, 9});
+    Result r = cli("dump '" + out.string() + "' --prg 32K --chr 8K");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Read twice: the reads differ in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nPRG 0x6"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("No file was written.\n>Operation failure.\n"), std::string::npos);
+    EXPECT_EQ(readBytes(out), (std::vector<uint8_t>{9, 9, 9}));
+
+    r = cli("dump '" + out.string() + "' --prg 32K --chr 8K --passes 1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Read once: not compared with a second read.\n>Success!\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readBytes(out).size(), 16u + 32768 + 8192);
+}
+
 TEST(CartridgeCommands, UsageErrors) {
     const char* const cases[] = {
         "dump",
@@ -203,6 +189,11 @@ TEST(CartridgeCommands, UsageErrors) {
         "read-ram a.sav",
         "write-ram a.sav --ram 4K",
         "flash a.nes --mapper 4",
+        "dump a.nes --passes 3",
+        "dump a.nes --passes",
+        "dump a.nes --header nes3",
+        "read-ram a.sav --ram 8K --passes 2",
+        "flash a.nes --header nes2",
     };
     for (const char* c : cases) {
         EXPECT_EQ(cli(c).status, 2) << c;

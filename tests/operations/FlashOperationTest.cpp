@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
 #include "tests/operations/OperationTestSupport.h"
+#include "tests/support/ForwardingVolumeLayer.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ TEST(FlashOperation, ImagesThatDoNotHoldWhatTheyDeclareAreRefusedBeforeTheScript
         {"chr cut", nromImage(2, 1, 32768 + 8191),
          "The ROM file is shorter than its header says: 32768 bytes of PRG and 8192 bytes of "
          "CHR declared, 40959 bytes held."},
+        {"no PRG", nromImage(0, 1, 8192),
+         "The ROM file holds no PRG (header byte 4 is 0): nothing to flash."},
+        {"larger than any cartridge", nromImage(255, 1, 64),
+         "The ROM file declares 4177920 bytes of PRG and 8192 bytes of CHR, more than any "
+         "cartridge of the settings (2097152 and 1048576)."},
     };
     const std::vector<uint8_t> before = bench.dumper().board()->prgContents();
     for (const auto& c : cases) {
@@ -61,6 +68,82 @@ TEST(FlashOperation, ImagesThatDoNotHoldWhatTheyDeclareAreRefusedBeforeTheScript
         EXPECT_FALSE(run.logged("Start erase PRG...")) << c.name;
     }
     EXPECT_EQ(bench.dumper().board()->prgContents(), before);
+}
+
+// The script's erase checks what it is handed: 48 KiB of PRG do not fit an
+// NROM board, so nothing is erased and the flash ends at once.
+TEST(FlashOperation, AnImageTheBoardCannotHoldIsRefusedBeforeTheErase) {
+    CartridgeBench bench(flashCart(), true);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    const std::vector<uint8_t> before = bench.dumper().board()->prgContents();
+    const QString path = bench.path("big.nes");
+    optest::writeFile(path, nromImage(3, 1, 49152 + 8192));
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const RunRecord run = optest::runWorker(worker);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains("NROM boards hold 16 or 32 KiB of PRG, not 49152 bytes"))
+        << run.text().toStdString();
+    EXPECT_TRUE(run.logged("Script function cpu_erase failed."));
+    EXPECT_FALSE(run.logged("Erase PRG finish."));
+    EXPECT_FALSE(run.logged("Start flash PRG..."));
+    EXPECT_EQ(bench.dumper().board()->prgContents(), before);
+    for (const emu::Transaction& t : bench.dumper().transactions()) {
+        EXPECT_EQ(t.text.find("cpuWriteFlashBytes"), std::string::npos) << t.text;
+    }
+}
+
+// A dumper that goes away while its chip erases: the wait ends at the first
+// read that gets no answer, and says so once.
+class GoneAfterErase : public ForwardingVolumeLayer {
+public:
+    using ForwardingVolumeLayer::ForwardingVolumeLayer;
+    std::atomic<bool> gone{false};
+    platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
+                                    uint32_t length, uint32_t* delivered) override {
+        *delivered = 0;
+        return gone ? platform::IoStatus::DeviceError
+                    : ForwardingVolumeLayer::readUncached(path, offset, buffer, length, delivered);
+    }
+    platform::IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
+                                      uint32_t* written) override {
+        *written = 0;
+        if (gone) {
+            return platform::IoStatus::DeviceError;
+        }
+        const platform::IoStatus status =
+            ForwardingVolumeLayer::writeReplacing(path, data, length, written);
+        // The chip erase: six flash-strobe writes, the last one 0x10.
+        if (length == 6 * 512 && data[2] == 0x06 && data[5 * 512 + 12] == 0x10) {
+            gone = true;
+        }
+        return status;
+    }
+};
+
+TEST(FlashOperation, AnEraseWaitEndsWhenTheDumperStopsAnswering) {
+    emu::EmulatorOptions options;
+    options.eraseNeverFinishes = true;
+    CartridgeBench bench(flashCart(), true, options);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    GoneAfterErase unplugging(bench.emulator().layer());
+    platform::setVolumeLayer(&unplugging);
+    const QString path = bench.path("image.nes");
+    optest::writeFile(path, nromImage(2, 1, 32768 + 8192));
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
+    worker.eraseWaitMs = 20;
+    const auto start = std::chrono::steady_clock::now();
+    const RunRecord run = optest::runWorker(worker);
+    platform::setVolumeLayer(&bench.emulator().layer());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(unplugging.gone);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_EQ(run.text().count("The dumper stopped answering (erase check at CPU $E000)."), 1)
+        << run.text().toStdString();
+    EXPECT_FALSE(run.logged("Erase PRG finish."));
 }
 
 TEST(FlashOperation, TrailingBytesAfterTheChrAreLoadedButNotFlashed) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "identification/InfoFlow.h"
 #include "operations/FamicomThread.h"
 #include "operations/RomImage.h"
 #include "tests/operations/OperationTestSupport.h"
@@ -234,6 +238,127 @@ std::vector<DumpCase> konamiIremJalecoCases() {
 
 INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, DumpEveryScript,
                          ::testing::ValuesIn(konamiIremJalecoCases()), dumpCaseName);
+
+// A board is left as found: after a dump and a save-RAM read, Info reads the
+// same tail as before, on every board of the dump tables above, with its largest
+// PRG (outer banks; the least CHR, so that no CHR step hides what the PRG
+// step left) and its largest CHR (CHR latches shared with PRG).
+std::vector<DumpCase> largestOfEachBoard() {
+    // Per wiring (mapper, submapper): the case with most PRG, the one with most CHR.
+    std::map<std::pair<int, int>, std::pair<DumpCase, DumpCase>> largest;
+    std::vector<DumpCase> table = everySupportedSize();
+    const std::vector<DumpCase> more = konamiIremJalecoCases();
+    table.insert(table.end(), more.begin(), more.end());
+    for (const DumpCase& c : table) {
+        const std::pair<int, int> wiring(c.mapper, c.submapper);
+        auto found = largest.find(wiring);
+        if (found == largest.end()) {
+            largest.emplace(wiring, std::make_pair(c, c));
+            continue;
+        }
+        DumpCase& prg = found->second.first;
+        DumpCase& chr = found->second.second;
+        if (c.prg > prg.prg || (c.prg == prg.prg && c.chr < prg.chr)) {
+            prg = c;
+        }
+        if (c.chr > chr.chr || (c.chr == chr.chr && c.prg > chr.prg)) {
+            chr = c;
+        }
+    }
+    std::vector<DumpCase> cases;
+    for (const auto& entry : largest) {
+        cases.push_back(entry.second.first);
+        if (entry.second.second.prg != entry.second.first.prg ||
+            entry.second.second.chr != entry.second.first.chr) {
+            cases.push_back(entry.second.second);
+        }
+    }
+    return cases;
+}
+
+class IgnoredSettings : public CartridgeSettingsSink {
+public:
+    void selectMmcType(int) override {}
+    void selectPrgSize(int) override {}
+    void selectChrSize(int) override {}
+    void selectMirType(int) override {}
+    void setPrgCRC(int) override {}
+    void selectRamSize(int) override {}
+};
+
+// The tail CRC that Info reports for a cartridge it does not know.
+QString infoTail() {
+    QStringList said;
+    IgnoredSettings settings;
+    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}, nullptr}, settings);
+    const QString label = "Debug information: ";
+    for (const QString& line : said) {
+        if (line.startsWith(label)) {
+            return line.mid(label.size());
+        }
+    }
+    return "(no tail CRC: " + said.join(" | ") + ")";
+}
+
+class BoardLeftAsFound : public ::testing::TestWithParam<DumpCase> {};
+
+TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
+    const DumpCase c = GetParam();
+    const QString script = optest::shippedScript(c.mapper);
+    QFile scriptFile(script);
+    ASSERT_TRUE(scriptFile.open(QIODevice::ReadOnly)) << script.toStdString();
+    const bool scriptReadsRam = scriptFile.readAll().contains("function ram_dump");
+
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    spec.seed = c.prg ^ c.chr ^ 0x5A5A;
+    spec.submapper = c.submapper;
+    spec.battery = true;
+    spec.saveRamSize = 8 * KiB;
+    std::vector<uint8_t> image;
+    std::string error;
+    const bool hasRam = scriptReadsRam && emu::generateCartridge(spec, &image, &error);
+    if (!hasRam) {
+        spec.battery = false;
+        spec.saveRamSize = 0;
+    }
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << describe(c) << ": " << bench.error();
+
+    const std::string before = infoTail().toStdString();
+    ASSERT_NE(before[0], '(') << before;
+
+    FamicomThread worker;
+    optest::setUpWorker(worker, 0, script, bench.path("dump.nes"), static_cast<int>(c.prg),
+                        static_cast<int>(c.chr));
+    worker.mmcType = c.mapper;
+    worker.prgCRC = static_cast<uint32_t>(std::stoul(before, nullptr, 16));
+    RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << describe(c) << "\n" << run.text().toStdString();
+    EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Dump";
+
+    // A script may refuse save RAM its board keeps elsewhere (a serial
+    // EEPROM); refused or not, the board must be left as found.
+    if (hasRam) {
+        optest::setUpWorker(worker, 2, script, bench.path("save.sav"), 0, 0, 8 * KiB);
+        run = optest::runWorker(worker);
+        EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Read RAM\n"
+                                                    << run.text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, BoardLeftAsFound,
+                         ::testing::ValuesIn(largestOfEachBoard()),
+                         [](const ::testing::TestParamInfo<DumpCase>& info) {
+                             return "Mapper" + std::to_string(info.param.mapper) +
+                                    (info.param.submapper
+                                         ? "Sub" + std::to_string(info.param.submapper)
+                                         : std::string()) +
+                                    "Prg" + std::to_string(info.param.prg / KiB) + "KChr" +
+                                    std::to_string(info.param.chr / KiB) + "K";
+                         });
 
 TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
     emu::CartridgeSpec spec;

@@ -1,9 +1,11 @@
 // The preparation every launch goes through, and the checks before it.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
@@ -271,10 +273,19 @@ TEST(OperationLaunch, FlashImageHeaderChecks) {
          "ROM File format not suppor."},
         {"mmc3.nes", std::string("NES\x1A\x02\x01\x40\x00", 8) + std::string(8, '\0'), 4, nullptr},
         {"fme7.nes", std::string("NES\x1A\x02\x01\x5F\x4E", 8) + std::string(8, '\0'), 69, nullptr},
+        // Refused before anything is sent to the dumper.
+        {"noprg.nes", std::string("NES\x1A\x00\x01\x00\x00", 8) + std::string(8, '\0'), -1,
+         "The ROM file holds no PRG (header byte 4 is 0): nothing to flash."},
+        {"folder.nes", "<folder>", -1, "ROM file length error."},
+        {"fifo.nes", "<fifo>", -1, "ROM file length error."},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(c.name);
-        if (c.content != "<none>") {
+        if (c.content == "<folder>") {
+            QDir(dir.path()).mkdir(c.name);
+        } else if (c.content == "<fifo>") {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (c.content != "<none>") {
             optest::writeText(path, c.content);
         }
         Console console;

@@ -501,8 +501,12 @@ function ppu_dump(d, size, crc) { ppu_read(d, 0, size); }
             out, 32768, 8192);
     const RunRecord run = optest::runWorker(worker);
     EXPECT_FALSE(run.succeeded());
-    EXPECT_TRUE(run.logContains("The dumper did not complete a transfer: cpu_read of 4096 bytes"))
+    // Said once, and not as a script error with its call stack; the script
+    // stopped at its next transfer and the CHR step never started.
+    EXPECT_EQ(run.text().count("The dumper stopped answering (cpu_read of 4096 bytes"), 1)
         << run.text().toStdString();
+    EXPECT_FALSE(run.logContains("AN ERROR HAS OCCURED")) << run.text().toStdString();
+    EXPECT_FALSE(run.logged("Start dump CHR..."));
     EXPECT_EQ(optest::readFile(out).size(), 7u);
 }
 

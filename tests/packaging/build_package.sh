@@ -58,7 +58,7 @@ done
 dpkg -x "$deb" "$dir/root" || fail "dpkg -x failed"
 copyright=$dir/root/usr/share/doc/fcdumper/copyright
 grep -q '^License: GPL-3.0-or-later$' "$copyright" || fail "the copyright file names no GPL-3.0-or-later"
-for source in "data/gamedb/GameDatabase.txt" "data/nes-catalogue.txt" "Open Source Cartridge Reader"; do
+for source in "data/gamedb/GameDatabase.txt" "data/catalogue/nes-catalogue.txt" "Open Source Cartridge Reader"; do
     grep -qF "$source" "$copyright" || fail "the copyright file does not name $source"
 done
 

@@ -78,6 +78,7 @@ expect_completion() {  # EXPECTED (space separated) -- WORDS...
 expect_completion "$(printf '%s\n' $commands --help --version | sort | tr '\n' ' ' | sed 's/ $//')" \
     -- fcdumper-cli ""
 expect_completion "db-entry devices dump" -- fcdumper-cli d
+expect_completion "nes2" -- fcdumper-cli dump game.nes --header n
 expect_completion "--mapper --mirroring" -- fcdumper-cli dump --m
 expect_completion "--title" -- fcdumper-cli db-entry game.nes --t
 expect_completion "16K" -- fcdumper-cli read-ram game.sav --ram 1

@@ -9,12 +9,15 @@
 #include "tests/shell/ShellTestSupport.h"
 
 TEST(ProgramExit, ClosingDuringADumpEndsCleanly) {
+    // Closing the window cancels the dump, which stops its script at the next
+    // line: with a long grace time the worker ends by itself, with a short one
+    // the program ends without it. Neither leaves a file.
     const struct {
         const char* grace;
-        bool fileExpected;  // the worker finishes within the grace time
+        bool fileExpected;
     } cases[] = {
         {"100", false},
-        {"20000", true},
+        {"20000", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.grace);

@@ -1,11 +1,14 @@
 // The window against the in-process emulated dumper: a dump from the button
 // to the file, Info filling the panel, the single conversation across the two
 // working tabs, and what closing the window does while a worker runs.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <QThread>
 
@@ -20,6 +23,7 @@
 #include "device/platform/VolumeLayer.h"
 #include "emulator/ScopedEmulator.h"
 #include "firmware/FirmwareUpdateTab.h"
+#include "identification/Catalogue.h"
 #include "identification/Crc32.h"
 #include "operations/FamicomThread.h"
 #include "shell/Console.h"
@@ -27,6 +31,7 @@
 #include "shell/MainTab.h"
 #include "shell/Settings.h"
 #include "shell/TabDialog.h"
+#include "shell/TranslationChoice.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/shell/TestCartridges.h"
 #include "tests/support/ForwardingVolumeLayer.h"
@@ -40,8 +45,11 @@ class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        setFileChooser([this](QWidget*, FileDialogKind, const QString&, const QString&,
-                              const QString&) { return answer_; });
+        setFileChooser([this](QWidget*, FileDialogKind, const QString&, const QString& directory,
+                              const QString&) {
+            directories_ << directory;
+            return answer_;
+        });
     }
     void TearDown() override {
         // No worker may outlive the emulated dumper it talks to.
@@ -112,6 +120,7 @@ protected:
 
     QTemporaryDir dir_;
     QString answer_;
+    QStringList directories_;  // the start directory of each file dialog
     std::unique_ptr<emu::ScopedEmulator> emulator_;
     std::unique_ptr<TabDialog> window_;
 };
@@ -185,6 +194,81 @@ TEST_F(LaunchTest, InfoIdentifiesTheCartridgeAndFillsThePanel) {
     EXPECT_EQ(static_cast<uint32_t>(settings()->getPrgCRC()), 0x06D1A012u);
     EXPECT_EQ(settings()->findChild<QComboBox*>("mirTypeList")->currentText(), "HORIZONTAL");
     EXPECT_TRUE(mainOperationsEnabled());
+}
+
+// Chubby Cherub (USA) in the catalogue: tail 2DCEAD83, whole ROM 77833016,
+// NROM 32K + 8K, vertical. The game database does not know it.
+TEST_F(LaunchTest, CatalogueNamesTheDumpAndTheNes2BoxTakesItsHeader) {
+    emu::CartridgeSpec spec = nrom(32768, 8192, emu::Mirroring::Vertical);
+    spec.forceTailCrc = true;
+    spec.tailCrc = 0x2DCEAD83;
+    spec.forceRomCrc = true;
+    spec.romCrc = 0x77833016;
+    const std::vector<uint8_t> image = shelltest::makeCartridge(spec);
+    start(image);
+    QCheckBox* nes2 = settings()->findChild<QCheckBox*>("nes2HeaderBox");
+    ASSERT_NE(nes2, nullptr);
+    EXPECT_EQ(nes2->text(), "NES 2.0 header");
+    EXPECT_FALSE(nes2->isChecked());
+
+    // Before Info the dialog proposes no name.
+    answer_.clear();
+    button("dumpButton")->click();
+    EXPECT_EQ(directories_, QStringList{"."});
+
+    int before = entries().size();
+    button("infoButton")->click();
+    const QStringList info = entries().mid(before);
+    EXPECT_TRUE(info.contains("Catalogue: Chubby Cherub (USA)")) << info.join('\n').toStdString();
+    EXPECT_TRUE(info.contains("Settings taken from the catalogue."));
+    EXPECT_EQ(settings()->getPrgSize(), 32768);
+    EXPECT_EQ(settings()->getChrSize(), 8192);
+    EXPECT_EQ(settings()->getMirType(), 0);
+
+    nes2->setChecked(true);
+    answer_ = dir_.filePath("cherub.nes");
+    before = entries().size();
+    button("dumpButton")->click();
+    ASSERT_TRUE(waitForMainTab());
+    EXPECT_EQ(directories_.last(), "./Chubby Cherub (USA).nes");
+    const QStringList log = entries().mid(before);
+    EXPECT_TRUE(log.contains("Verified: Chubby Cherub (USA)")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("NES 2.0 header from the catalogue."));
+    const std::vector<uint8_t> file = shelltest::readFile(answer_);
+    const CatalogueEntry* entry = findCatalogueImage(builtInCatalogue(), 0x77833016);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(file.size(), image.size());
+    EXPECT_TRUE(std::equal(entry->header, entry->header + 16, file.begin()));
+    EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), file.begin() + 16));
+}
+
+// The Japanese translation carries the texts of the check, as the console
+// shows them for a cartridge that does not read the same twice.
+TEST_F(LaunchTest, UnstableCartridgeIsReportedInJapanese) {
+    QTranslator translator;
+    ASSERT_TRUE(installTranslation(*QCoreApplication::instance(), translator,
+                                   QLocale(QLocale::Japanese, QLocale::Japan),
+                                   QStringLiteral(FC_BIN_DIR)));
+    emu::EmulatorOptions options;
+    options.unstableCartridge = true;
+    start(shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical)), options);
+    settings()->selectPrgSize(32768);
+    settings()->selectChrSize(8192);
+    answer_ = dir_.filePath("unstable.nes");
+    const int before = entries().size();
+    button("dumpButton")->click();
+    ASSERT_TRUE(waitForMainTab());
+    QCoreApplication::removeTranslator(&translator);
+
+    const QStringList log = entries().mid(before);
+    const QString text = log.join('\n');
+    EXPECT_TRUE(
+        log.contains(QString::fromUtf8("比較のため、カートリッジ全体をもう一度読み込みます。")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("2回の読み込みで ")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("（ファイル上のオフセット 0x")));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("ファイルは書き込まれていません。")));
+    EXPECT_FALSE(QFile::exists(answer_));
 }
 
 TEST_F(LaunchTest, DumperThatCannotBeInitialisedRefusesTheLaunch) {

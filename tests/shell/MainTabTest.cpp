@@ -341,4 +341,29 @@ TEST_F(MainTabTest, FlashTakesTheMapperFromTheImageEvenWhenTheLaunchFails) {
     expectIdle();
 }
 
+// The Dump dialog proposes the identified name; what a file system would
+// refuse in it is replaced.
+TEST(SafeFileName, KeepsWhatEveryFileSystemTakes) {
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {
+        {"Chubby Cherub (USA)", "Chubby Cherub (USA)"},
+        {"Dr. Mario (Japan, USA)", "Dr. Mario (Japan, USA)"},
+        {"A/B\\C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J"},
+        {"Tab\there", "Tab_here"},
+        {"Ends in dots... ", "Ends in dots"},
+        {"CON", "_CON"},
+        {"nul.txt", "_nul.txt"},
+        {"Console", "Console"},
+        {"...", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(safeFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.safe)) << c.name;
+    }
+    EXPECT_EQ(safeFileName(QString::fromUtf8("ドラゴンクエスト")),
+              QString::fromUtf8("ドラゴンクエスト"));
+}
+
 }  // namespace

@@ -182,6 +182,47 @@ Catalogue readCatalogue(const QString& path) {
     return catalogue;
 }
 
+// Qt's own texts (the file dialogs the operations open) follow the chosen
+// language, from Qt's translations when none lie beside the program.
+TEST(Translation, QtDialogsFollowTheLanguage) {
+    QTemporaryDir emptyProgramDir;
+    ASSERT_TRUE(emptyProgramDir.isValid());
+    const char* const qtTexts[][2] = {
+        {"QFileDialog", "Look in:"},
+        {"QFileDialog", "File &name:"},
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+        {"QPlatformTheme", "Save"}};
+    const struct {
+        QLocale locale;
+        const char* file;
+    } cases[] = {
+        {QLocale(QLocale::Japanese, QLocale::Japan), "qtbase_ja.qm"},
+        {QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China),
+         "qtbase_zh_CN.qm"},
+        {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan),
+         "qtbase_zh_CN.qm"},
+        {QLocale(QLocale::German, QLocale::Germany), ""},
+        {QLocale(QLocale::English, QLocale::UnitedStates), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(qtTranslationFileFor(c.locale.language()), QString(c.file));
+        QTranslator translator;
+        const bool installed = installQtTranslation(*QCoreApplication::instance(), translator,
+                                                    c.locale, emptyProgramDir.path());
+        EXPECT_EQ(installed, c.file[0] != 0);
+        for (const auto& text : qtTexts) {
+            const QString shown = QCoreApplication::translate(text[0], text[1]);
+            if (installed) {
+                EXPECT_NE(shown, QString(text[1])) << text[1];
+            } else {
+                EXPECT_EQ(shown, QString(text[1])) << text[1];
+            }
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
 TEST(Translation, CataloguesAreCompleteAndAgree) {
     const QString dir = QStringLiteral(FC_TEST_DATA_DIR) + "/../translations/";
     const Catalogue english = readCatalogue(dir + "fc3_en.ts");

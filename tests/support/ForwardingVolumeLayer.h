@@ -29,6 +29,13 @@ public:
                                       uint32_t* written) override {
         return inner_.writeReplacing(path, data, length, written);
     }
+    platform::IoStatus checkFile(const std::string& path) override {
+        return inner_.checkFile(path);
+    }
+    platform::LockStatus lockVolume(char letter, int waitMs) override {
+        return inner_.lockVolume(letter, waitMs);
+    }
+    void unlockVolume() override { inner_.unlockVolume(); }
 
 private:
     platform::VolumeLayer& inner_;

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <set>
+#include <utility>
 
 namespace gamedb {
 
@@ -451,6 +453,18 @@ std::string decimalField(const Word& word) {
     return std::to_string(word.value_or(0)) + "u";
 }
 
+// The entry's `unknown` word as a trailing initializer (", kUnknownMapper |
+// ..."), or nothing when every field is known.
+std::string unknownField(std::initializer_list<std::pair<const Word*, const char*>> fields) {
+    std::string out;
+    for (const auto& field : fields) {
+        if (!field.first->has_value()) {
+            out += (out.empty() ? ", " : " | ") + std::string(field.second);
+        }
+    }
+    return out;
+}
+
 std::string rowComment(int line, bool incomplete) {
     return "  // line " + std::to_string(line) + (incomplete ? ", incomplete" : "");
 }
@@ -590,7 +604,8 @@ std::string generateTablesSource(const DatabaseSource& source, const std::string
     std::string out;
     out += "// Generated from " + sourceName +
            " by fc-gamedb-gen: edit that file, not this one.\n"
-           "// Unknown fields of incomplete rows are zero (0, or an absent text).\n"
+           "// Unknown fields of incomplete rows are 0 with their bit set in `unknown`,\n"
+           "// or an absent text.\n"
            "#include <iterator>\n\n"
            "#include \"identification/GameDatabase.h\"\n\n"
            "namespace {\n\n";
@@ -606,7 +621,15 @@ std::string generateTablesSource(const DatabaseSource& source, const std::string
                decimalField(r.battery) + ", " + hexField(r.prgCrc) + ", " +
                decimalField(r.prgSize) + ", " + hexField(r.chrCrc) + ", " +
                decimalField(r.chrSize) + ", " + hexField(r.tailCrc) + ", " +
-               decimalField(r.mapper) + "}," + rowComment(r.line, isIncomplete(r)) + "\n";
+               decimalField(r.mapper) +
+               unknownField({{&r.mirroring, "kUnknownMirroring"},
+                             {&r.battery, "kUnknownBattery"},
+                             {&r.prgCrc, "kUnknownPrgCrc"},
+                             {&r.prgSize, "kUnknownPrgSize"},
+                             {&r.chrCrc, "kUnknownChrCrc"},
+                             {&r.chrSize, "kUnknownChrSize"},
+                             {&r.mapper, "kUnknownMapper"}}) +
+               "}," + rowComment(r.line, isIncomplete(r)) + "\n";
     }
     rom += "};\n\n";
     size_t releaseCount = 0;
@@ -623,7 +646,13 @@ std::string generateTablesSource(const DatabaseSource& source, const std::string
                    decimalField(r.mirroring) + ", " + hexField(r.prgCrc) + ", " +
                    decimalField(r.prgSizeKb) + ", " + hexField(r.chrCrc) + ", " +
                    decimalField(r.chrSizeKb) + ", " + decimalField(r.mapper) + ", " +
-                   textField(r.saveText) + "}," + rowComment(r.line, isIncomplete(r)) + "\n";
+                   textField(r.saveText) +
+                   unknownField({{&r.mirroring, "kUnknownMirroring"},
+                                 {&r.prgSizeKb, "kUnknownPrgSize"},
+                                 {&r.chrCrc, "kUnknownChrCrc"},
+                                 {&r.chrSizeKb, "kUnknownChrSize"},
+                                 {&r.mapper, "kUnknownMapper"}}) +
+                   "}," + rowComment(r.line, isIncomplete(r)) + "\n";
     }
     release += "};\n\n";
     // A C++ array cannot be empty; an empty table is a null pointer and 0.

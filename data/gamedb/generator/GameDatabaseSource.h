@@ -75,8 +75,8 @@ bool isEmitted(const RomRow& row);
 bool isEmitted(const ReleaseRow& row);
 
 // The C++ source of the tables: defines builtInGameDatabase() of
-// identification/GameDatabase.h. Unknown fields are emitted as zero (0, or an
-// absent text).
+// identification/GameDatabase.h. An unknown number is emitted as 0 with its
+// bit in the entry's `unknown` word, an unknown text as an absent one.
 std::string generateTablesSource(const DatabaseSource& source, const std::string& sourceName);
 
 // One ROM row in the source syntax, without a line break.

@@ -183,6 +183,34 @@ TEST(CartridgeGenerator, ForcedTailCrcIsWhatTheBoardShowsAtPowerOn) {
     }
 }
 
+// A catalogue entry's whole-ROM CRC goes into the first bank and leaves the
+// tail CRC, forced before it into the power-on bank, as it was.
+TEST(CartridgeGenerator, ForcedRomCrcKeepsTheTailCrc) {
+    const struct {
+        int mapper;
+        uint32_t prg;
+        uint32_t chr;
+    } cases[] = {{0, 16 * KiB, 8 * KiB}, {1, 512 * KiB, 0},         {4, 256 * KiB, 128 * KiB},
+                 {7, 32 * KiB, 0},       {66, 128 * KiB, 32 * KiB}, {206, 32 * KiB, 32 * KiB}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mapper " + std::to_string(c.mapper));
+        emu::CartridgeSpec s = spec(c.mapper, c.prg, c.chr);
+        s.forceTailCrc = true;
+        s.tailCrc = 0x2DCEAD83;
+        s.forceRomCrc = true;
+        s.romCrc = 0x77833016;
+        auto cart = makeCartridge(s);
+        ASSERT_TRUE(cart);
+        EXPECT_EQ(crcOf(std::vector<uint8_t>(cart->image.begin() + 16, cart->image.end())),
+                  0x77833016u);
+        emu::Board& board = *cart->board;
+        board.powerOn();
+        EXPECT_EQ(crcOf(readCpu(board, 0xE000, 8 * KiB)), 0x2DCEAD83u);
+        const uint16_t reset = board.cpuRead(0xFFFC) | (board.cpuRead(0xFFFD) << 8);
+        EXPECT_EQ(board.cpuRead(reset), 0x78) << "SEI at the reset vector";
+    }
+}
+
 TEST(CartridgeGenerator, ForceCrc32) {
     std::vector<uint8_t> data(8 * KiB);
     for (size_t i = 0; i < data.size(); ++i)

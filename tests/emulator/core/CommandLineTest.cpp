@@ -141,6 +141,15 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
             << error;
         EXPECT_TRUE(g.spec.forceTailCrc) << t.text;
         EXPECT_EQ(g.spec.tailCrc, t.crc) << t.text;
+        EXPECT_FALSE(g.spec.forceRomCrc);
+
+        emu::GenerateCommand r;
+        ASSERT_TRUE(emu::parseGenerateArguments(
+            {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--rom-crc", t.text, "o.nes"}, &r,
+            &error))
+            << error;
+        EXPECT_TRUE(r.spec.forceRomCrc) << t.text;
+        EXPECT_EQ(r.spec.romCrc, t.crc) << t.text;
     }
 
     const std::vector<std::string> bad[] = {
@@ -153,6 +162,8 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "-1", "o.nes"},
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--tail-crc", "12g4", "o.nes"},
         {"--mapper", "0", "--prg", "32K", "--chr", "8K", "o.nes", "--tail-crc"},
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "--rom-crc", "x1", "o.nes"},
+        {"--mapper", "0", "--prg", "32K", "--chr", "8K", "o.nes", "--rom-crc"},
         {"--mapper", "185", "--submapper", "16", "--prg", "32K", "--chr", "8K", "o.nes"},
     };
     for (const auto& args : bad) {

@@ -1,0 +1,124 @@
+#include "cli/VerifyCommand.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "cli/CliCommand.h"
+#include "identification/Catalogue.h"
+#include "identification/Crc32.h"
+#include "identification/HeaderFields.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 16;
+constexpr size_t kTrainerSize = 512;
+constexpr uint8_t kMagic[4] = {0x4E, 0x45, 0x53, 0x1A};
+
+const CliCommand& command() {
+    for (const CliCommand& c : cliCommands()) {
+        if (std::string(c.name) == "verify") {
+            return c;
+        }
+    }
+    return cliCommands().front();
+}
+
+std::string mirroringName(int code) {
+    return code == 0 ? "VERTICAL" : code == 4 ? "4-SCREEN" : "HORIZONTAL";
+}
+
+std::string bytes(uint64_t size) {
+    if (size != 0 && size % 1024 == 0) {
+        return std::to_string(size / 1024) + " KiB";
+    }
+    return std::to_string(size) + " bytes";
+}
+
+// The CRC-32 of what follows the header (and a trainer): PRG and CHR as the
+// header declares them when the file holds them, else everything there is.
+uint32_t romCrc(const std::vector<uint8_t>& file, const HeaderFields& fields) {
+    const size_t start = kHeaderSize + (fields.trainer ? kTrainerSize : 0);
+    if (file.size() <= start) {
+        return calcCrc32(nullptr, 0);
+    }
+    uint64_t length = file.size() - start;
+    if (fields.prgSize + fields.chrSize <= length && fields.prgSize + fields.chrSize != 0) {
+        length = fields.prgSize + fields.chrSize;
+    }
+    return calcCrc32(file.data() + start, static_cast<uint32_t>(length));
+}
+
+struct Row {
+    const char* field;
+    std::string file;
+    std::string listed;
+};
+
+}  // namespace
+
+int runVerifyCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
+        return usageError(command(), args.empty() ? "missing FILE" : "verify takes one FILE");
+    }
+    std::ifstream in(args[0], std::ios::binary);
+    const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
+    if (!in.good() && !in.eof()) {
+        std::fprintf(stderr, "fcdumper-cli: %s cannot be read\n", args[0].c_str());
+        return kExitFailure;
+    }
+    if (file.size() < kHeaderSize || !std::equal(kMagic, kMagic + 4, file.begin())) {
+        std::fprintf(stderr, "fcdumper-cli: %s is not an iNES image\n", args[0].c_str());
+        return kExitFailure;
+    }
+    const HeaderFields have = decodeHeader(file.data());
+    const CatalogueEntry* entry = findCatalogueImage(builtInCatalogue(), romCrc(file, have));
+    if (entry == nullptr) {
+        std::printf("%s\n", qPrintable(QCoreApplication::translate("FamicomThread",
+                                                                   "Not in the catalogue.")));
+        return kExitFailure;
+    }
+    std::printf("%s%s\n", qPrintable(QCoreApplication::translate("FamicomThread", "Verified: ")),
+                entry->name);
+
+    const HeaderFields listed = decodeHeader(entry->header);
+    auto yesNo = [](bool value) { return std::string(value ? "yes" : "no"); };
+    std::vector<Row> rows = {
+        {"mapper", std::to_string(have.mapper), std::to_string(listed.mapper)},
+        {"PRG ROM", bytes(have.prgSize), bytes(listed.prgSize)},
+        {"CHR ROM", bytes(have.chrSize), bytes(listed.chrSize)},
+        {"mirroring", mirroringName(have.mirroring), mirroringName(listed.mirroring)},
+        {"battery", yesNo(have.battery), yesNo(listed.battery)},
+        {"trainer", yesNo(have.trainer), yesNo(listed.trainer)},
+    };
+    // An iNES header cannot say these; only a NES 2.0 file is held to them.
+    if (have.nes2) {
+        rows.push_back(
+            {"submapper", std::to_string(have.submapper), std::to_string(listed.submapper)});
+        rows.push_back({"PRG RAM", bytes(have.prgRam), bytes(listed.prgRam)});
+        rows.push_back({"PRG NVRAM", bytes(have.prgNvram), bytes(listed.prgNvram)});
+        rows.push_back({"CHR RAM", bytes(have.chrRam), bytes(listed.chrRam)});
+        rows.push_back({"CHR NVRAM", bytes(have.chrNvram), bytes(listed.chrNvram)});
+    }
+    int differing = 0;
+    std::printf("header (%s) against the catalogue's (%s):\n", have.nes2 ? "NES 2.0" : "iNES",
+                listed.nes2 ? "NES 2.0" : "iNES");
+    for (const Row& row : rows) {
+        const bool same = row.file == row.listed;
+        differing += same ? 0 : 1;
+        std::printf("  %-10s %-12s %-12s %s\n", row.field, row.file.c_str(), row.listed.c_str(),
+                    same ? "agrees" : "differs");
+    }
+    if (differing == 0) {
+        std::printf("The header agrees with the catalogue's.\n");
+    } else {
+        std::printf("The header differs from the catalogue's in %d field%s.\n", differing,
+                    differing == 1 ? "" : "s");
+    }
+    std::fflush(stdout);
+    return kExitSuccess;
+}

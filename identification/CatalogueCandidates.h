@@ -1,0 +1,28 @@
+// Info's fallback when the game database does not know the tail CRC: the
+// catalogue's entries with that tail CRC, printed as candidates, and the
+// settings taken from their headers when they all agree on them.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct Catalogue;
+class CartridgeSettingsSink;
+
+struct CatalogueCandidates {
+    int count = 0;       // entries with the tail CRC
+    bool agree = false;  // the settings were set from their headers
+    QString name;        // what the cartridge may be called; empty when the names differ
+};
+
+// Says "Catalogue: <name>" for each candidate (at most 10, then how many more)
+// and whether the settings were set. Texts in the context "MainTab".
+CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCrc,
+                                     const std::function<void(const QString&)>& say,
+                                     CartridgeSettingsSink& settings);
+
+// The name several candidates share: the whole name when they are all the
+// same image name, else the title before the first " (" when they share it.
+QString commonCandidateName(const QStringList& names);

@@ -1,0 +1,130 @@
+#include "operations/ScriptGuards.h"
+
+#include <ScriptMemory.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+static_assert(sizeof(SQInteger) == 4, "mapper scripts are written for 32-bit integers");
+
+// Runs at every line and every backward jump (the VM raises an error the hook
+// throws). Only line events may throw: the others also come while an error
+// unwinds the stack, whose message must survive.
+void debugHook(HSQUIRRELVM v, SQInteger type, const SQChar* /*source*/, SQInteger /*line*/,
+               const SQChar* /*function*/) {
+    if (type != 'l') {
+        return;
+    }
+    const ScriptSession* session = scriptSession(v);
+    if (session && session->cancelFlag && session->cancelFlag->load() == 1 &&
+        (!session->safeToStop || session->safeToStop())) {
+        sq_throwerror(v, "the operation was canceled");
+    } else if (scriptmemory::overBudget()) {
+        char message[96];
+        std::snprintf(message, sizeof message, "the script uses more than %u MiB of memory",
+                      static_cast<unsigned>(scriptmemory::kBudgetBytes >> 20));
+        sq_throwerror(v, message);
+    }
+}
+
+// A length argument as an integer within [0, kMaxScriptArrayLength], or a
+// script error.
+bool takeLength(HSQUIRRELVM v, SQInteger index, const char* what, SQInteger* length) {
+    double value = 0;
+    if (sq_gettype(v, index) == OT_INTEGER) {
+        SQInteger i = 0;
+        sq_getinteger(v, index, &i);
+        value = i;
+    } else if (sq_gettype(v, index) == OT_FLOAT) {
+        SQFloat f = 0;
+        sq_getfloat(v, index, &f);
+        value = std::isfinite(f) ? std::trunc(f) : -1;
+    } else {
+        sq_throwerror(v, "the size must be a number");
+        return false;
+    }
+    if (value < 0 || value > kMaxScriptArrayLength) {
+        char message[128];
+        std::snprintf(message, sizeof message, "%s: %.0f elements are not allowed (0 to %d)", what,
+                      value, static_cast<int>(kMaxScriptArrayLength));
+        sq_throwerror(v, message);
+        return false;
+    }
+    *length = static_cast<SQInteger>(value);
+    return true;
+}
+
+// Calls the original function, kept as this closure's one free variable, with
+// the same arguments (the receiver first) and returns its result.
+SQInteger callOriginal(HSQUIRRELVM v) {
+    const SQInteger top = sq_gettop(v);  // arguments 1..top-1, the original at top
+    sq_push(v, top);
+    for (SQInteger i = 1; i < top; ++i) {
+        sq_push(v, i);
+    }
+    if (SQ_FAILED(sq_call(v, top - 1, SQTrue, SQFalse))) {
+        return SQ_ERROR;  // its error stays the VM's last error
+    }
+    return 1;
+}
+
+// array(size[, fill])
+SQInteger guardedArray(HSQUIRRELVM v) {
+    SQInteger length = 0;
+    if (sq_gettop(v) < 3) {
+        return sq_throwerror(v, "wrong number of parameters");
+    }
+    if (!takeLength(v, 2, "array", &length)) {
+        return SQ_ERROR;
+    }
+    return callOriginal(v);
+}
+
+// anArray.resize(size[, fill])
+SQInteger guardedResize(HSQUIRRELVM v) {
+    SQInteger length = 0;
+    if (sq_gettop(v) < 3) {
+        return sq_throwerror(v, "wrong number of parameters");
+    }
+    if (!takeLength(v, 2, "resize", &length)) {
+        return SQ_ERROR;
+    }
+    return callOriginal(v);
+}
+
+// Replaces slot `name` of the table on top of the stack by `guard`, which
+// calls the original after its check.
+void wrapSlot(HSQUIRRELVM v, const char* name, SQFUNCTION guard) {
+    sq_pushstring(v, name, -1);
+    if (SQ_FAILED(sq_get(v, -2))) {
+        return;
+    }
+    sq_pushstring(v, name, -1);
+    sq_push(v, -2);  // the original, as the free variable
+    sq_newclosure(v, guard, 1);
+    sq_setnativeclosurename(v, -1, name);
+    sq_newslot(v, -4, SQFalse);  // replaces the slot
+    sq_pop(v, 1);                // the original
+}
+
+}  // namespace
+
+void installScriptGuards(HSQUIRRELVM v, ScriptSession* session) {
+    sq_setsharedforeignptr(v, session);
+    // Line instructions are compiled in only with debug information on.
+    sq_enabledebuginfo(v, SQTrue);
+    sq_setnativedebughook(v, debugHook);
+    const SQInteger top = sq_gettop(v);
+    sq_pushroottable(v);
+    wrapSlot(v, "array", guardedArray);
+    sq_settop(v, top);
+    sq_getdefaultdelegate(v, OT_ARRAY);
+    wrapSlot(v, "resize", guardedResize);
+    sq_settop(v, top);
+}
+
+ScriptSession* scriptSession(HSQUIRRELVM v) {
+    return static_cast<ScriptSession*>(sq_getsharedforeignptr(v));
+}

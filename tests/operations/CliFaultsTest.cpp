@@ -1,0 +1,352 @@
+// fcdumper-cli under faults, through a real FUSE mount of fcdumper-emu: the
+// cable pulled after every transaction of each operation, a second program at
+// the same dumper, Ctrl-C, and a crafted volume.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "emulator/CartridgeGenerator.h"
+#include "tests/operations/MountedDumper.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace clitest;
+using Clock = std::chrono::steady_clock;
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string readText(const fs::path& path) {
+    const std::vector<uint8_t> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Transactions in a trace: every read, and every write of the command file
+// (its first frame is at offset 0; the frames after it belong to the same write).
+int transactionsIn(const std::string& trace) {
+    std::istringstream lines(trace);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" read ") != std::string::npos ||
+            line.find("CMD.CMD@0x00000+") != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Leftovers of an interrupted save: temporary files beside the target.
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() == ".part") {
+            found.push_back(entry.path().filename().string());
+        }
+    }
+    return found;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+struct SweptOperation {
+    const char* name;
+    emu::CartridgeSpec spec;
+    const char* mountOptions;
+    // Prepares the files and returns the arguments after "fcdumper-cli".
+    std::string (*prepare)(const MountedDumper& dumper);
+    const char* watched;  // the file that must stay as it was
+};
+
+emu::CartridgeSpec nromSpec(bool battery) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    spec.battery = battery;
+    spec.saveRamSize = battery ? 8192 : 0;
+    return spec;
+}
+
+const SweptOperation kSwept[] = {
+    {"dump", nromSpec(false), "",
+     [](const MountedDumper& d) {
+         writeBytes(d.path("target"), {'k', 'e', 'e', 'p'});
+         return "dump " + quoted(d.path("target")) + " --prg 32K --chr 8K";
+     },
+     "target"},
+    {"read-ram", nromSpec(true), "",
+     [](const MountedDumper& d) {
+         writeBytes(d.path("target"), {'k', 'e', 'e', 'p'});
+         return "read-ram " + quoted(d.path("target")) + " --ram 8K";
+     },
+     "target"},
+    {"write-ram", nromSpec(true), "",
+     [](const MountedDumper& d) {
+         writeBytes(d.path("target"), std::vector<uint8_t>(8192, 0x42));
+         return "write-ram " + quoted(d.path("target")) + " --ram 8K";
+     },
+     "target"},
+    {"flash", nromSpec(false), "--flash",
+     [](const MountedDumper& d) {
+         emu::CartridgeSpec spec = nromSpec(false);
+         spec.seed = 99;
+         std::vector<uint8_t> image;
+         std::string error;
+         emu::generateCartridge(spec, &image, &error);
+         writeBytes(d.path("target"), image);
+         return "flash " + quoted(d.path("target"));
+     },
+     "target"},
+};
+
+void PrintTo(const SweptOperation& op, std::ostream* out) {
+    *out << op.name;
+}
+
+class UnplugSweep : public ::testing::TestWithParam<SweptOperation> {};
+
+// Unplugged after every transaction index of the operation, each run ends
+// with a clear failure and a nonzero exit, in bounded time, and leaves no
+// temporary or partial file; the file it would have replaced or read is intact.
+TEST_P(UnplugSweep, EveryTransactionIndex) {
+    const SweptOperation& op = GetParam();
+    int total = 0;
+    {
+        MountedDumper healthy(op.spec, std::string(op.mountOptions) + " --trace '" +
+                                           ::testing::TempDir() + "sweep-trace.txt'");
+        ASSERT_TRUE(healthy.ok());
+        const Result r = cli(op.prepare(healthy));
+        ASSERT_EQ(r.status, 0) << r.out;
+        total = transactionsIn(readText(::testing::TempDir() + "sweep-trace.txt"));
+        fs::remove(::testing::TempDir() + "sweep-trace.txt");
+    }
+    ASSERT_GT(total, 3);
+    for (int n = 0; n < total; ++n) {
+        SCOPED_TRACE(std::string(op.name) + " unplugged after " + std::to_string(n) + " of " +
+                     std::to_string(total) + " transactions");
+        MountedDumper dumper(op.spec,
+                             std::string(op.mountOptions) + " --unplug-after " + std::to_string(n));
+        ASSERT_TRUE(dumper.ok());
+        const std::string arguments = op.prepare(dumper);
+        const std::vector<uint8_t> before = readBytes(dumper.path(op.watched));
+        const auto start = Clock::now();
+        const Result r = cli(arguments);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(r.status, 1) << r.out;
+        const bool reason = r.out.find("Can not open FC Dumper.") != std::string::npos ||
+                            r.out.find("Initialize device error.") != std::string::npos ||
+                            r.out.find("The dumper stopped answering") != std::string::npos ||
+                            r.out.find("Can not read the link key") != std::string::npos;
+        EXPECT_TRUE(reason) << r.out;
+        EXPECT_LE(count(r.out, "stopped answering"), 1u) << r.out;
+        EXPECT_EQ(r.out.find("AN ERROR HAS OCCURED"), std::string::npos) << r.out;
+        EXPECT_EQ(readBytes(dumper.path(op.watched)), before);
+        EXPECT_TRUE(temporaries(dumper.dir()).empty());
+    }
+    std::printf("[ sweep    ] %s: %d transaction indices swept\n", op.name, total);
+}
+
+INSTANTIATE_TEST_SUITE_P(CliFaults, UnplugSweep, ::testing::ValuesIn(kSwept),
+                         [](const ::testing::TestParamInfo<SweptOperation>& info) {
+                             std::string name = info.param.name;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+// fcdumper-cli started in the background with its output in a file.
+class Background {
+public:
+    Background(const std::string& arguments, const fs::path& output) {
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 exec " + kBin + "/fcdumper-cli " +
+                              arguments + " >" + quoted(output) + " 2>&1";
+        std::vector<std::string> words = {"/bin/sh", "-c", command};
+        std::vector<char*> argv;
+        for (std::string& w : words) {
+            argv.push_back(w.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+    }
+    ~Background() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    // The raw wait status, after the program ended (up to `limit`).
+    bool wait(std::chrono::seconds limit, int* status) {
+        const auto end = Clock::now() + limit;
+        while (pid_ > 0 && Clock::now() < end) {
+            if (waitpid(pid_, status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+bool waitFor(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (readText(file).find(text) != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+emu::CartridgeSpec bigMmc3() {
+    emu::CartridgeSpec spec;
+    spec.mapper = 4;
+    spec.prgSize = 512 * 1024;
+    spec.chrSize = 256 * 1024;
+    return spec;
+}
+const char* const kBigDump = " --mapper 4 --prg 512K --chr 256K";
+
+TEST(CliFaults, ASecondProgramWaitsThenSaysTheDumperIsBusyAndSendsNothing) {
+    MountedDumper dumper(nromSpec(false), "--trace '" + ::testing::TempDir() + "busy-trace.txt'");
+    ASSERT_TRUE(dumper.ok());
+    // Another program's conversation, as flock(1) holds it on the volume's root.
+    Result held = run("flock -x " + quoted(dumper.volume()) + " sleep 6 & sleep 0.5; " + kBin +
+                      "/fcdumper-cli info; echo status=$?");
+    EXPECT_NE(held.out.find("busy with another program"), std::string::npos) << held.out;
+    EXPECT_NE(held.out.find("status=1"), std::string::npos) << held.out;
+    const std::string trace = readText(::testing::TempDir() + "busy-trace.txt");
+    EXPECT_EQ(trace.find("frame"), std::string::npos) << trace;
+    fs::remove(::testing::TempDir() + "busy-trace.txt");
+}
+
+TEST(CliFaults, TwoDumpsAtOnceNeverMixTheirConversations) {
+    MountedDumper dumper(bigMmc3(), "--timing");
+    ASSERT_TRUE(dumper.ok());
+    Background first("dump " + quoted(dumper.path("a.nes")) + kBigDump, dumper.path("a.txt"));
+    Background second("dump " + quoted(dumper.path("b.nes")) + kBigDump, dumper.path("b.txt"));
+    int statuses[2] = {-1, -1};
+    ASSERT_TRUE(first.wait(std::chrono::seconds(120), &statuses[0]));
+    ASSERT_TRUE(second.wait(std::chrono::seconds(120), &statuses[1]));
+    int succeeded = 0;
+    for (const char* name : {"a", "b"}) {
+        SCOPED_TRACE(name);
+        const std::string out = readText(dumper.path(std::string(name) + ".txt"));
+        const fs::path image = dumper.path(std::string(name) + ".nes");
+        if (out.find(">Success!") != std::string::npos) {
+            ++succeeded;
+            // PRG and CHR as on the cartridge (the header's mirroring is the option's).
+            const std::vector<uint8_t> got = readBytes(image);
+            ASSERT_EQ(got.size(), dumper.image().size());
+            EXPECT_TRUE(std::equal(got.begin() + 16, got.end(), dumper.image().begin() + 16));
+        } else {
+            // The loser waited its turn in vain and touched nothing.
+            EXPECT_NE(out.find("busy with another program"), std::string::npos) << out;
+            EXPECT_FALSE(fs::exists(image));
+        }
+    }
+    EXPECT_GE(succeeded, 1);
+    EXPECT_TRUE(WIFEXITED(statuses[0]) && WIFEXITED(statuses[1]));
+}
+
+TEST(CliFaults, CtrlCStopsAfterTheTransferInFlightAndWritesNothing) {
+    MountedDumper dumper(bigMmc3(), "--timing");
+    ASSERT_TRUE(dumper.ok());
+    writeBytes(dumper.path("out.nes"), {'o', 'l', 'd'});
+    Background dump("dump " + quoted(dumper.path("out.nes")) + kBigDump, dumper.path("log.txt"));
+    ASSERT_TRUE(waitFor(dumper.path("log.txt"), "Start dump PRG...", std::chrono::seconds(30)));
+    ASSERT_EQ(kill(dump.pid(), SIGINT), 0);
+    int status = 0;
+    ASSERT_TRUE(dump.wait(std::chrono::seconds(30), &status));
+    const std::string out = readText(dumper.path("log.txt"));
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT) << out;
+    EXPECT_NE(out.find("Interrupted: the transfer in flight was finished"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Start dump CHR..."), std::string::npos) << out;
+    EXPECT_EQ(readText(dumper.path("out.nes")), "old");
+    EXPECT_TRUE(temporaries(dumper.dir()).empty());
+
+    // A second Ctrl-C ends the program at once, by the signal.
+    Background again("dump " + quoted(dumper.path("out.nes")) + kBigDump, dumper.path("log2.txt"));
+    ASSERT_TRUE(waitFor(dumper.path("log2.txt"), "Start dump PRG...", std::chrono::seconds(30)));
+    kill(again.pid(), SIGINT);
+    ASSERT_TRUE(waitFor(dumper.path("log2.txt"), "Press Ctrl-C again", std::chrono::seconds(10)));
+    kill(again.pid(), SIGINT);
+    ASSERT_TRUE(again.wait(std::chrono::seconds(30), &status));
+    EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGINT
+                                    : WEXITSTATUS(status) == 128 + SIGINT);
+    EXPECT_EQ(readText(dumper.path("out.nes")), "old");
+}
+
+TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
+    emu::CartridgeSpec spec = nromSpec(true);
+    MountedDumper dumper(spec, "--timing");
+    ASSERT_TRUE(dumper.ok());
+    std::vector<uint8_t> save(8192);
+    for (size_t i = 0; i < save.size(); ++i) {
+        save[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    writeBytes(dumper.path("in.sav"), save);
+    Background write("write-ram " + quoted(dumper.path("in.sav")) + " --ram 8K",
+                     dumper.path("log.txt"));
+    ASSERT_TRUE(waitFor(dumper.path("log.txt"), "Start write SRAM...", std::chrono::seconds(30)));
+    kill(write.pid(), SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
+    const std::string out = readText(dumper.path("log.txt"));
+    EXPECT_NE(out.find("the save-RAM write is finished first"), std::string::npos) << out;
+    EXPECT_NE(out.find(">Success!"), std::string::npos) << out;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const Result back = cli("read-ram " + quoted(dumper.path("back.sav")) + " --ram 8K");
+    ASSERT_EQ(back.status, 0) << back.out;
+    EXPECT_EQ(readBytes(dumper.path("back.sav")), save);
+}
+
+TEST(CliFaults, ACraftedVolumeCannotMakeTheProgramWriteElsewhere) {
+    const fs::path victim = fs::path(::testing::TempDir()) / "fc-victim.txt";
+    writeBytes(victim, {'m', 'i', 'n', 'e'});
+    MountedDumper dumper(nromSpec(false), "--command-file-link " + quoted(victim));
+    ASSERT_TRUE(dumper.ok());
+    ASSERT_TRUE(fs::is_symlink(dumper.volume() / "CMD.CMD"));
+    for (const std::string& arguments :
+         {std::string("info"), "dump " + quoted(dumper.path("out.nes")) + " --prg 32K --chr 8K"}) {
+        SCOPED_TRACE(arguments);
+        const Result r = cli(arguments);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("Refused the volume at " + dumper.volume().string()),
+                  std::string::npos)
+            << r.out;
+    }
+    EXPECT_EQ(readText(victim), "mine");
+    fs::remove(victim);
+}
+
+}  // namespace

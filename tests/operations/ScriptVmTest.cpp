@@ -1,0 +1,303 @@
+// The Squirrel VM as scripts see it: 32-bit integer arithmetic, the error
+// report in the log, and a VM that a hostile or broken script cannot take
+// down (assertions, huge arrays, runaway memory, compiled code, endless
+// loops), all through the worker against the emulated dumper.
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "operations/FamicomThread.h"
+#include "operations/OperationLaunch.h"
+#include "tests/operations/OperationTestSupport.h"
+
+namespace {
+
+using optest::CartridgeBench;
+using optest::RunRecord;
+
+emu::CartridgeSpec nrom() {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 0;
+    return spec;
+}
+
+// Runs `script` as a dump of the bench's 32 KiB NROM cartridge.
+RunRecord dumpWith(CartridgeBench& bench, FamicomThread& worker, const std::string& script) {
+    const QString path = bench.path("test.nut");
+    optest::writeText(path, script);
+    optest::setUpWorker(worker, 0, path, bench.path("out.nes"), 32768, 0);
+    return optest::runWorker(worker);
+}
+
+TEST(ScriptVm, IntegersAre32BitSigned) {
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"0xDEADBEEF", "-559038737"},
+        {"0xDEADBEEF == -559038737", "true"},
+        {"0x7FFFFFFF + 1", "-2147483648"},
+        {"-2147483647 - 2", "2147483647"},
+        {"0x10000 * 0x10000", "0"},
+        {"1 << 31", "-2147483648"},
+        {"1 << 31 >> 31", "-1"},
+        {"0xDEADBEEF >> 24", "-34"},
+        {"0xDEADBEEF >>> 24", "222"},
+        {"-1 >>> 28", "15"},
+        {"0xFFFFFFFF", "-1"},
+        {"0x80000000 / 2", "-1073741824"},
+        {"(0xDEADBEEF & 0xFF000000) == 0xDE000000", "true"},
+        {"(-2147483647 - 1) % -1", "0"},
+    };
+    std::string script = "function cpu_dump(d, size, crc) {\n";
+    for (const auto& c : cases) {
+        script += std::string("    print(\"") + c.expression + " = \" + (" + c.expression + "));\n";
+    }
+    script += "    cpu_read(d, 0x8000, size);\n}\n";
+
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    const RunRecord run = dumpWith(bench, worker, script);
+    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
+    for (const auto& c : cases) {
+        const QString line = QString("%1 = %2").arg(c.expression, c.value);
+        EXPECT_TRUE(run.logged(line)) << line.toStdString() << "\n" << run.text().toStdString();
+    }
+}
+
+// The tail CRC reaches the script with its 32 bits, as the launch read it, so
+// a script that tells boards apart by their tail takes the right branch.
+TEST(ScriptVm, TailCrcComparesEqualToItsLiteral) {
+    emu::CartridgeSpec spec = nrom();
+    spec.forceTailCrc = true;
+    spec.tailCrc = 0xDEADBEEF;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    CartridgeSettings settings;
+    settings.mmcType = 0;
+    settings.prgSize = 32768;
+    QStringList said;
+    const LaunchOutput output{[&said](const QString& text) { said << text; }, [] {}};
+    ASSERT_TRUE(prepareWorker(worker, settings, bench.path("out.nes"), output))
+        << said.join("\n").toStdString();
+    ASSERT_EQ(worker.prgCRC, 0xDEADBEEFu);
+    worker.operation = kDumpRom;
+    worker.scriptPath = bench.path("branch.nut");
+    optest::writeText(worker.scriptPath, R"(
+function cpu_dump(d, size, crc) {
+    if (crc == 0xDEADBEEF)
+        cpu_read(d, 0x8000, size);
+    else
+        throw "took the other branch for " + crc;
+}
+)");
+    const RunRecord run = optest::runWorker(worker);
+    EXPECT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(optest::readFile(bench.path("out.nes")).size(), 16u + 32768u);
+}
+
+// The handlers' report is one log entry: its lines in order, none empty.
+TEST(ScriptVm, ErrorReportIsOneBlockWithoutEmptyLines) {
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    const RunRecord run = dumpWith(bench, worker, R"(
+function cpu_dump(d, size, crc) {
+    local count = 5;
+    throw "board not answering";
+}
+)");
+    EXPECT_FALSE(run.succeeded());
+    const QStringList reports = run.log.filter("AN ERROR HAS OCCURED");
+    ASSERT_EQ(reports.size(), 1) << run.text().toStdString();
+    const QStringList lines = reports[0].split('\n');
+    ASSERT_GE(lines.size(), 5) << reports[0].toStdString();
+    EXPECT_EQ(lines[0], "AN ERROR HAS OCCURED [board not answering]");
+    EXPECT_EQ(lines[1], "CALLSTACK");
+    EXPECT_TRUE(lines[2].startsWith("*FUNCTION [cpu_dump()] ")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(" line [4]")) << lines[2].toStdString();
+    EXPECT_TRUE(lines.contains("LOCALS"));
+    EXPECT_TRUE(lines.contains("[count] 5"));
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.trimmed().isEmpty()) << reports[0].toStdString();
+    }
+    // The step lines around it stay as they are.
+    const int at = run.log.indexOf(reports[0]);
+    EXPECT_EQ(run.log.value(at - 1), "Start dump PRG...");
+    EXPECT_EQ(run.log.value(at + 1), "Dump PRG finish.");
+
+    // A compile error is one line of its own.
+    const RunRecord broken = dumpWith(bench, worker, "function cpu_dump(d, size, crc) {\n");
+    EXPECT_FALSE(broken.succeeded());
+    const QStringList compile = broken.log.filter(" column = (");
+    ASSERT_EQ(compile.size(), 1) << broken.text().toStdString();
+    EXPECT_FALSE(compile[0].contains('\n'));
+}
+
+// Scripts that used to abort, crash or hang the program end the operation
+// with a message; the process goes on (the next case runs in it).
+TEST(ScriptVm, HostileScriptsEndTheOperationWithAMessage) {
+    const struct {
+        const char* name;
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {"assignment to an expression", "x + 1 = 2;\n", "line = (1)"},
+        {"huge array", "function cpu_dump(d, size, crc) { local a = array(0x7fffffff, 0); }\n",
+         "array: 2147483647 elements are not allowed"},
+        {"negative array", "function cpu_dump(d, size, crc) { local a = array(-1); }\n",
+         "array: -1 elements are not allowed"},
+        {"huge resize", "function cpu_dump(d, size, crc) { local a = []; a.resize(1e9); }\n",
+         "resize: 1000000000 elements are not allowed"},
+        {"runaway string",
+         "function cpu_dump(d, size, crc) { local s = \"x\"; while (true) s += s; }\n",
+         "the script uses more than 64 MiB of memory"},
+        {"runaway arrays",
+         "function cpu_dump(d, size, crc) { local a = []; while (true) a.append(array(100000, 0)); "
+         "}\n",
+         "the script uses more than 64 MiB of memory"},
+        {"runaway recursion",
+         "function f(n) { return f(n + 1) + 1; }\n"
+         "function cpu_dump(d, size, crc) { f(0); }\n",
+         "stack overflow: calls nest more than 10000 deep"},
+        {"smallest integer over -1",
+         "function cpu_dump(d, size, crc) { local m = -2147483647 - 1; print(m / -1); }\n",
+         "integer overflow"},
+    };
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    FamicomThread worker;
+    for (const auto& c : cases) {
+        const RunRecord run = dumpWith(bench, worker, c.script);
+        EXPECT_FALSE(run.succeeded()) << c.name;
+        EXPECT_TRUE(run.logContains(c.message)) << c.name << "\n" << run.text().toStdString();
+    }
+}
+
+TEST(ScriptVm, CompiledScriptsAreRefused) {
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    // The bytecode marker, then what a damaged compiled file might hold.
+    std::vector<uint8_t> compiled = {0xFA, 0xFA, 'R', 'I', 'Q', 'S', 0x01, 0x00, 0x00, 0x00};
+    compiled.resize(256, 0xEE);
+    const QString path = bench.path("compiled.cnut");
+    optest::writeFile(path, compiled);
+    FamicomThread worker;
+    optest::setUpWorker(worker, 0, path, bench.path("out.nes"), 32768, 0);
+    RunRecord run = optest::runWorker(worker);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logged("compiled scripts are not loaded, only source text"))
+        << run.text().toStdString();
+    EXPECT_TRUE(run.logged("dump core script error\n"));
+    EXPECT_FALSE(run.logged("Start dump PRG..."));
+
+    // Nor through the I/O library from a script.
+    run = dumpWith(bench, worker,
+                   "function cpu_dump(d, size, crc) { dofile(\"" + path.toStdString() + "\"); }\n");
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains("AN ERROR HAS OCCURED [compiled scripts are not loaded"))
+        << run.text().toStdString();
+}
+
+// Cancel stops a script that never calls a native, also a loop on one line,
+// and the steps after it do not run.
+TEST(ScriptVm, CancelStopsARunningScript) {
+    const char* const scripts[] = {
+        "function cpu_dump(d, size, crc) { while (true) {} }\n",
+        "function cpu_dump(d, size, crc) {\n    local n = 0;\n    while (true) {\n        n++;\n   "
+        " }\n}\n",
+        "while (true) {}\n",
+    };
+    CartridgeBench bench(nrom());
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    for (const char* script : scripts) {
+        FamicomThread worker;
+        std::atomic<bool> loaded{false};
+        QObject::connect(
+            &worker, &FamicomThread::log, &worker, [&loaded](const QString&) { loaded = true; },
+            Qt::DirectConnection);
+        std::thread canceller([&] {
+            // The script is running once the worker has logged anything or
+            // after a moment (a loop at the top level logs nothing first).
+            for (int i = 0; i < 50 && !loaded; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            worker.canceled();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const RunRecord run = dumpWith(bench, worker, script);
+        canceller.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_FALSE(run.succeeded()) << script;
+        EXPECT_TRUE(run.logContains("AN ERROR HAS OCCURED [the operation was canceled]"))
+            << script << "\n"
+            << run.text().toStdString();
+        EXPECT_FALSE(run.logged("Start dump CHR..."));
+    }
+}
+
+}  // namespace
+
+// A cancel never leaves a save-RAM write half done: before the first byte it
+// stops the script, once the write has begun it waits for its end (and then
+// stops the script; the operation reports the cancel).
+TEST(ScriptVm, CancelDoesNotStopASaveWriteHalfway) {
+    const char* const script = R"(
+function ram_dump(d, size, crc) {
+    print("start");
+    for (local n = 0; n < 20000; n++) {}
+    ram_read_write(d, 0x6000, size / 2);
+    print("half written");
+    for (local n = 0; n < 20000; n++) {}
+    ram_read_write(d, 0x6000 + size / 2, size / 2);
+}
+)";
+    const struct {
+        const char* cancelAt;
+        bool written;  // the whole save, else none of it
+    } cases[] = {{"start", false}, {"half written", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cancelAt);
+        emu::CartridgeSpec spec = nrom();
+        spec.battery = true;
+        spec.saveRamSize = 8192;
+        CartridgeBench bench(spec);
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        std::vector<uint8_t>* ram = bench.dumper().board()->saveRam();
+        ASSERT_NE(ram, nullptr);
+        const std::vector<uint8_t> before = *ram;
+        std::vector<uint8_t> save(8192);
+        for (size_t i = 0; i < save.size(); ++i) {
+            save[i] = static_cast<uint8_t>(~before[i]);
+        }
+        optest::writeFile(bench.path("in.sav"), save);
+        optest::writeText(bench.path("write.nut"), script);
+
+        FamicomThread worker;
+        optest::setUpWorker(worker, 3, bench.path("write.nut"), bench.path("in.sav"), 0, 0, 8192);
+        // The log reaches this handler on the worker's thread, before the
+        // script's next line runs.
+        QObject::connect(
+            &worker, &FamicomThread::log, &worker,
+            [&worker, &c](const QString& text) {
+                if (text == c.cancelAt) {
+                    worker.canceled();
+                }
+            },
+            Qt::DirectConnection);
+        const RunRecord run = optest::runWorker(worker);
+        EXPECT_FALSE(run.succeeded());
+        EXPECT_TRUE(run.logContains("[the operation was canceled]")) << run.text().toStdString();
+        EXPECT_EQ(*ram, c.written ? save : before);
+    }
+}
