@@ -20,3 +20,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# lrelease and lupdate run on the build machine: their CMake files come from
+# the build machine's Qt (qttools5-dev), in its multiarch folder.
+execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH
+                OUTPUT_VARIABLE fc_build_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(Qt5LinguistTools_DIR /usr/lib/${fc_build_multiarch}/cmake/Qt5LinguistTools
+    CACHE PATH "The build machine's Qt 5 Linguist tools")

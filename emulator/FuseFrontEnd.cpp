@@ -11,6 +11,8 @@
 #include <ctime>
 #include <vector>
 
+#include "device/platform/VolumeLayer.h"
+
 namespace emu {
 
 namespace {
@@ -45,17 +47,37 @@ int errnoOf(EmulatedDumper::Result result) {
 
 const time_t kStartTime = std::time(nullptr);
 
-// Wine takes the label of a drive mapped to a folder from the first line of
-// this file in its root; served, read-only, only when asked for.
-constexpr char kWindowsLabelFile[] = ".windows-label";
+// Wine takes the label and the serial number of a drive mapped to a folder
+// from these files in its root; served, read-only, only when asked for. The
+// serial is the one the Windows programs know the emulated dumper by.
+struct WineDriveFile {
+    const char* name;
+    std::string (*text)();
+};
 
-bool isWindowsLabel(const char* path) {
-    return path[0] == '/' && std::strcmp(path + 1, kWindowsLabelFile) == 0 &&
-           dumperOf().options().windowsLabelFile;
+std::string wineLabelText() {
+    return dumperOf().options().label + "\n";
 }
 
-std::string windowsLabelText() {
-    return dumperOf().options().label + "\n";
+std::string wineSerialText() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X\n", platform::kEmulatedDumperVolumeSerial);
+    return text;
+}
+
+const WineDriveFile kWineDriveFiles[] = {{".windows-label", wineLabelText},
+                                         {".windows-serial", wineSerialText}};
+
+const WineDriveFile* wineDriveFileOf(const char* path) {
+    if (!dumperOf().options().wineDriveFiles || path[0] != '/') {
+        return nullptr;
+    }
+    for (const WineDriveFile& file : kWineDriveFiles) {
+        if (std::strcmp(path + 1, file.name) == 0) {
+            return &file;
+        }
+    }
+    return nullptr;
 }
 
 int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
@@ -68,10 +90,10 @@ int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
         st->st_nlink = 2;
         return 0;
     }
-    if (isWindowsLabel(path)) {
+    if (const WineDriveFile* wine = wineDriveFileOf(path)) {
         st->st_mode = S_IFREG | 0444;
         st->st_nlink = 1;
-        st->st_size = static_cast<off_t>(windowsLabelText().size());
+        st->st_size = static_cast<off_t>(wine->text().size());
         return 0;
     }
     const std::string file = fileOf(path);
@@ -113,14 +135,16 @@ int readdirOp(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, struc
          {EmulatedDumper::kIdentityFile, EmulatedDumper::kCommandFile, EmulatedDumper::kDataFile}) {
         fill(buffer, name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     }
-    if (dumperOf().options().windowsLabelFile) {
-        fill(buffer, kWindowsLabelFile, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+    if (dumperOf().options().wineDriveFiles) {
+        for (const WineDriveFile& file : kWineDriveFiles) {
+            fill(buffer, file.name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+        }
     }
     return 0;
 }
 
 int openFile(const char* path, struct fuse_file_info* fi) {
-    if (isWindowsLabel(path)) {
+    if (wineDriveFileOf(path)) {
         return (fi->flags & O_ACCMODE) == O_RDONLY ? 0 : -EACCES;
     }
     const std::string file = fileOf(path);
@@ -153,8 +177,8 @@ int createOp(const char* path, mode_t, struct fuse_file_info* fi) {
 }
 
 int readOp(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info*) {
-    if (isWindowsLabel(path)) {
-        const std::string text = windowsLabelText();
+    if (const WineDriveFile* wine = wineDriveFileOf(path)) {
+        const std::string text = wine->text();
         if (offset < 0 || static_cast<uint64_t>(offset) >= text.size()) {
             return 0;
         }

@@ -24,7 +24,7 @@ firmware=${2:+$(realpath "$2")}
 jobs=${JOBS:-$(nproc)}
 
 missing=()
-for p in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev; do
+for p in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev librsvg2-bin icoutils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -40,7 +40,7 @@ qt=$(bash "$root/scripts/windows-qt.sh" | tail -n1)
 # named; the emulated dumper's serves for that, whatever the cross build gets.
 cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFC_BUILD_TESTS=OFF \
   -DFC_FIRMWARE_PACKAGE="$root/data/firmware/emulated-dumper.fwpkg" >/dev/null
-cmake --build "$build/host" -j "$jobs" --target fc-gamedb-gen fc-catalogue-gen fc_package_table ${FC_HOST_TARGETS:-}
+cmake --build "$build/host" -j "$jobs" --target fc-gamedb-gen fc-catalogue-gen fc_package_table
 mkdir -p "$build/host/tools"
 cp "$build/host/identification/fc-gamedb-gen" "$build/host/identification/fc-catalogue-gen" \
    "$build/host/firmware/fc_package_table" "$build/host/tools/"

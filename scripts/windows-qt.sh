@@ -20,14 +20,23 @@ version=5.15.8+dfsg
 orig=qtbase-opensource-src_$version.orig.tar.xz
 orig_sha256=d1c61b777850c2953862a8d52c7afb56350a99b23af763beb44c51c6fe8c0e38
 
-# Everything the programs do not link stays out: no OpenGL, no D-Bus, no SQL,
-# no tablets (Debian's tarball leaves out the wintab header the plugin would need).
+# Everything the programs do not use stays out, which keeps the build short
+# enough for CI on two cores: no OpenGL, no D-Bus, no SQL, no tablets (Debian's
+# tarball leaves out the wintab header the plugin would need), no FreeType (the
+# windows platform plugin draws text with the system's font engines), none of
+# the widgets and documents the window never shows; optimized for size (-Os),
+# which compiles faster than -O3 and makes smaller programs.
 configure_flags=(
   -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- -platform linux-g++
-  -opensource -confirm-license -release -static -static-runtime
+  -opensource -confirm-license -release -static -static-runtime -optimize-size
   -nomake examples -nomake tests
   -no-opengl -no-dbus -no-icu -no-sql-sqlite -no-feature-sql -no-feature-tabletevent
-  -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-freetype -qt-harfbuzz -no-fontconfig
+  -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -no-freetype -qt-harfbuzz -no-fontconfig
+  -no-feature-vulkan -no-feature-pdf -no-feature-textodfwriter -no-feature-movie
+  -no-feature-graphicsview -no-feature-mdiarea -no-feature-undoview -no-feature-undogroup
+  -no-feature-undostack -no-feature-undocommand -no-feature-calendarwidget -no-feature-dial
+  -no-feature-lcdnumber -no-feature-fontcombobox -no-feature-fontdialog -no-feature-colordialog
+  -no-feature-wizard
 )
 stamp_text="$orig_sha256 ${configure_flags[*]} plugins=windows,windowsvista"
 
@@ -55,7 +64,9 @@ fi
 start=$(date +%s)
 rm -rf "$prefix"
 # An interrupted build of the same configuration resumes where it stopped.
+resumed=yes
 if [ ! -f "$work/.stamp" ] || [ "$(cat "$work/.stamp")" != "$stamp_text" ]; then
+  resumed=no
   rm -rf "$work"
   mkdir -p "$work/download" "$work/bin"
   echo "$stamp_text" > "$work/.stamp"
@@ -97,9 +108,19 @@ export PATH="$work/bin:$PATH"
 
 mkdir -p "$work/build"
 cd "$work/build"
+
+# A build that was killed (a machine shut down, a CI job stopped) can leave
+# objects that the compiler had only begun to write, newer than their sources,
+# which make would take as done: empty files go, and so do the newest objects
+# and archives unless binutils can read them.
+find . \( -name '*.o' -o -name '*.a' -o -name '*.gch' \) -size 0 -delete
+while IFS= read -r object; do
+  x86_64-w64-mingw32-objdump -h "$object" >/dev/null 2>&1 || rm -f "$object"
+done < <(find . \( -name '*.o' -o -name '*.a' \) -printf '%T@ %p\n' | sort -rn | head -n $((8 * jobs)) | cut -d' ' -f2-)
 if [ ! -f "$work/configured" ]; then
   echo "windows-qt: configuring ($(date -u +%H:%M:%S))"
-  "$work/src/configure" -prefix "$prefix" "${configure_flags[@]}" > "$work/configure.log" 2>&1 \
+  # configure builds qmake with make, which takes the job count from MAKEFLAGS.
+  MAKEFLAGS="-j$jobs" "$work/src/configure" -prefix "$prefix" "${configure_flags[@]}" > "$work/configure.log" 2>&1 \
     || { tail -n 40 "$work/configure.log" >&2; exit 1; }
   touch "$work/configured"
 fi
@@ -107,7 +128,7 @@ fi
 # Only what the programs link: the modules up to Widgets with the host tools
 # moc, rcc and uic, the platform support libraries the static platform plugin
 # links, and the two plugins. qmake_all writes every Makefile first.
-modules=(moc rcc uic 3rdparty-pcre2 3rdparty-harfbuzzng 3rdparty-libpng 3rdparty-freetype
+modules=(moc rcc uic 3rdparty-pcre2 3rdparty-harfbuzzng 3rdparty-libpng
          corelib winmain gui platformsupport platformheaders widgets)
 plugins=(platforms/windows styles/windowsvista)
 log="$work/build.log"
@@ -131,7 +152,7 @@ done
 make sub-qmake-qmake-aux-pro-install_subtargets install_mkspecs >>"$log" 2>&1 || failed
 
 end=$(date +%s)
-echo "$((end - start)) s on $jobs jobs, load at the end: $(cut -d' ' -f1-3 /proc/loadavg)" > "$prefix/build-time"
+echo "$((end - start)) s on $jobs jobs (resumed: $resumed), load at the end: $(cut -d' ' -f1-3 /proc/loadavg)" > "$prefix/build-time"
 echo "$stamp_text" > "$prefix/.stamp"
 cd /
 rm -rf "$work"

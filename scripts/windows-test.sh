@@ -2,28 +2,30 @@
 # make test-windows: the Windows programs, run by Wine, against the emulated
 # dumper, as a user on Windows would run them.
 #
-#   scripts/windows-test.sh DIST HOST_BIN
+#   scripts/windows-test.sh DIST HOST_BIN [ZIP]
 #
 # DIST holds fcdumper.exe and fcdumper-cli.exe (built with the emulated
 # dumper's firmware package) with mapper/ and the translations; HOST_BIN the
-# native fcdumper-emu. The emulated dumper is mounted in a private mount
-# namespace and mapped to drive D: of a throw-away Wine prefix as a removable
-# drive (Wine's "floppy" type) whose label Wine reads from the .windows-label
-# file the emulator serves. Each check prints one line; the exit status is 1
-# when any failed.
+# native fcdumper-emu. ZIP, the release zip, is unpacked and checked too: its
+# contents, and that its programs carry no firmware package. The emulated
+# dumper is mounted in a private mount namespace and mapped to drive D: of a
+# throw-away Wine prefix as a removable drive (Wine's "floppy" type) whose label and serial number Wine reads from
+# the .windows-label and .windows-serial files the emulator serves. Each check
+# prints one line; the exit status is 1 when any failed.
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 DIST HOST_BIN" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 DIST HOST_BIN [ZIP]" >&2; exit 2; }
 dist=$(cd "$1" && pwd)
 host=$(cd "$2" && pwd)
+zip=${3:+$(realpath "$3")}
 
 # Nothing mounted here is seen outside, and no other emulated dumper is seen here.
 if [ -z "${FC_WINDOWS_TEST_NAMESPACE:-}" ]; then
-  exec env FC_WINDOWS_TEST_NAMESPACE=1 unshare -m --propagation private bash "$0" "$dist" "$host"
+  exec env FC_WINDOWS_TEST_NAMESPACE=1 unshare -m --propagation private bash "$0" "$dist" "$host" ${zip:+"$zip"}
 fi
 
 missing=()
-for p in wine wine64 xvfb x11-utils fuse3; do
+for p in wine wine64 xvfb x11-utils fuse3 unzip; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -38,6 +40,8 @@ volume="$work/volume"
 mkdir -p "$volume" "$work/files" "$work/no-user-data"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
 export XDG_DATA_HOME="$work/no-user-data"
+# fcdumper-emu may come from the sanitized test build.
+export ASAN_OPTIONS=detect_leaks=0
 xvfb_pid=
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -60,7 +64,7 @@ mount_dumper() {
   if mountpoint -q "$volume"; then
     fusermount3 -u "$volume"
   fi
-  "$emu" mount "$volume" --label "RA Zavizo" --windows-label "$@"
+  "$emu" mount "$volume" --label "RA Zavizo" --wine-drive-files "$@"
   for _ in $(seq 100); do
     mountpoint -q "$volume" && return 0
     sleep 0.1
@@ -107,12 +111,29 @@ else
   settings=(--mapper 1 --prg 512K --chr NONE --ram 8K)
 fi
 
-if cli dump dump.nes "${settings[@]}" \
-   && cmp -s <(tail -c +17 "$work/files/sample.nes") <(tail -c +17 "$work/files/dump.nes"); then
-  pass "dump: identical to the generated cartridge"
+# A name outside every ANSI code page but UTF-8 (Japanese and Chinese): the
+# programs' manifest makes UTF-8 the process code page.
+name='ダンプ 游戏.nes'
+if cli dump "$name" "${settings[@]}" \
+   && cmp -s <(tail -c +17 "$work/files/sample.nes") <(tail -c +17 "$work/files/$name"); then
+  pass "dump: identical to the generated cartridge, written as $name"
 else
   fail "dump"; echo "$out"
 fi
+
+# A mapper script of the user's own, in %APPDATA%\fcdumper\mapper, takes the
+# place of the shipped one.
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+own="$(winepath -u "$appdata" 2>/dev/null)/fcdumper/mapper"
+mkdir -p "$own"
+cp "$dist/mapper/1.nut" "$own/1.nut"
+if cli dump own.nes "${settings[@]}" && grep -qF 'Using your own mapper script instead of the shipped one:' <<<"$out" \
+   && cmp -s "$work/files/own.nes" "$work/files/$name"; then
+  pass "dump: with the user's own script from %APPDATA%"
+else
+  fail "dump with a script in %APPDATA% ($own)"; echo "$out"
+fi
+rm -rf "$own"
 
 head -c 8192 /dev/urandom >"$work/files/written.sav"
 if cli write-ram written.sav "${settings[@]}" && cli read-ram read.sav "${settings[@]}" \
@@ -149,6 +170,29 @@ if [ "$updated" = yes ]; then
   pass "update-firmware: the dumper runs firmware 305"
 else
   fail "update-firmware"; echo "$out"
+fi
+
+# The release zip: one folder holding both programs, every mapper script, the
+# translations and the licence; its programs refuse to update firmware.
+if [ -n "$zip" ]; then
+  mkdir -p "$work/release"
+  unzip -q "$zip" -d "$work/release"
+  top=("$work/release"/*)
+  expected_scripts=$(ls "$dist/mapper" | sort)
+  if [ ${#top[@]} -eq 1 ] && [ "$(basename "${top[0]}")" = "$(basename "$zip" .zip)" ] \
+     && [ -f "${top[0]}/fcdumper.exe" ] && [ -f "${top[0]}/fcdumper-cli.exe" ] \
+     && [ -f "${top[0]}/COPYING.txt" ] && [ -f "${top[0]}/fc3_jpn.qm" ] \
+     && [ "$(ls "${top[0]}/mapper" | sort)" = "$expected_scripts" ]; then
+    pass "zip: $(basename "$zip") holds the programs, $(wc -l <<<"$expected_scripts") mapper scripts, translations, licence"
+  else
+    fail "zip: contents"; (cd "$work/release" && find . | sort)
+  fi
+  out=$(cd "$work/files" && wine "${top[0]}/fcdumper-cli.exe" update-firmware 2>&1 | tr -d '\r') || true
+  if grep -qF 'This build carries no firmware package.' <<<"$out"; then
+    pass "zip: its fcdumper-cli.exe carries no firmware package"
+  else
+    fail "zip: update-firmware"; echo "$out"
+  fi
 fi
 
 # The window, on a virtual display, until its title appears.

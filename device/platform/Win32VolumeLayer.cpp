@@ -45,6 +45,15 @@ bool Win32VolumeLayer::volumeLabel(char letter, std::string* label) {
     return true;
 }
 
+// Windows has no mount type to tell an emulated dumper by; the emulator, seen
+// through Wine, gives its volume a serial number of its own.
+bool Win32VolumeLayer::isEmulatedDumper(char letter) {
+    DWORD serial = 0;
+    return GetVolumeInformationA(rootPath(letter).c_str(), nullptr, 0, &serial, nullptr, nullptr,
+                                 nullptr, 0) &&
+           serial == kEmulatedDumperVolumeSerial;
+}
+
 std::string Win32VolumeLayer::rootPath(char letter) {
     return std::string(1, letter) + ":\\";
 }
