@@ -24,7 +24,8 @@ firmware=${2:+$(realpath "$2")}
 jobs=${JOBS:-$(nproc)}
 
 missing=()
-for p in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev librsvg2-bin icoutils; do
+for p in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev librsvg2-bin icoutils \
+         qttranslations5-l10n; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -63,6 +64,11 @@ for program in fcdumper fcdumper-cli; do
   x86_64-w64-mingw32-strip -o "$dist/$program.exe" "$bin/$program.exe"
 done
 cp "$bin"/*.qm "$dist/"
+# Qt's own texts (dialog buttons, the file dialog) in the program's languages,
+# from Debian's qttranslations5-l10n; the window looks for them beside itself.
+for qm in qtbase_ja.qm qtbase_zh_CN.qm; do
+  cp "/usr/share/qt5/translations/$qm" "$dist/"
+done
 cp "$bin"/mapper/*.nut "$dist/mapper/"
 # Windows text files: CRLF line ends.
 sed 's/$/\r/' /usr/share/common-licenses/GPL-3 > "$dist/COPYING.txt"

@@ -195,7 +195,10 @@ if [ -n "$zip" ]; then
   fi
 fi
 
-# The window, on a virtual display, until its title appears.
+# The window, on a virtual display, until its title appears. Wine's desktop
+# process of the console runs above had no display: a new Wine session starts.
+wineserver -k 2>/dev/null || true
+wineserver -w
 display=:$((100 + RANDOM % 400))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -204,6 +207,7 @@ for _ in $(seq 50); do
   xwininfo -root >/dev/null 2>&1 && break
   sleep 0.1
 done
+window_start=$(date +%s)
 (cd "$work/files" && wine "$dist/fcdumper.exe" >/dev/null 2>&1 &)
 title=
 for _ in $(seq 120); do
@@ -212,7 +216,7 @@ for _ in $(seq 120); do
   sleep 0.5
 done
 if [ -n "$title" ]; then
-  pass "fcdumper.exe: window $title"
+  pass "fcdumper.exe: window $title after $(( $(date +%s) - window_start )) s"
 else
   fail "fcdumper.exe: no window titled \"RA Zavizo 3.0 build - ...\" within 60 s"
 fi
