@@ -112,11 +112,13 @@ else
 fi
 
 # A name outside every ANSI code page but UTF-8 (Japanese and Chinese): the
-# programs' manifest makes UTF-8 the process code page.
+# programs' manifest makes UTF-8 the process code page. An older file of that
+# name is replaced.
 name='ダンプ 游戏.nes'
+echo "an older file" >"$work/files/$name"
 if cli dump "$name" "${settings[@]}" \
    && cmp -s <(tail -c +17 "$work/files/sample.nes") <(tail -c +17 "$work/files/$name"); then
-  pass "dump: identical to the generated cartridge, written as $name"
+  pass "dump: identical to the generated cartridge, written over an older $name"
 else
   fail "dump"; echo "$out"
 fi
