@@ -23,17 +23,9 @@ build=$(mkdir -p "$1" && cd "$1" && pwd)
 firmware=${2:+$(realpath "$2")}
 jobs=${JOBS:-$(nproc)}
 
-missing=()
-for p in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev librsvg2-bin icoutils \
-         qttranslations5-l10n; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "windows-build: installing ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
-    --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$(dirname "$0")/install-missing.sh"
+install_missing windows-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev librsvg2-bin icoutils \
+         qttranslations5-l10n
 
 qt=$(bash "$root/scripts/windows-qt.sh" | tail -n1)
 

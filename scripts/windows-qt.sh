@@ -50,16 +50,8 @@ if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp_text" ]; the
   exit 0
 fi
 
-missing=()
-for p in g++-mingw-w64-x86-64-posix dpkg-dev xz-utils make perl python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "windows-qt: installing ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
-    --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$(dirname "$0")/install-missing.sh"
+install_missing windows-qt g++-mingw-w64-x86-64-posix dpkg-dev xz-utils make perl python3
 
 start=$(date +%s)
 rm -rf "$prefix"

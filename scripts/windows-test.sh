@@ -24,16 +24,8 @@ if [ -z "${FC_WINDOWS_TEST_NAMESPACE:-}" ]; then
   exec env FC_WINDOWS_TEST_NAMESPACE=1 unshare -m --propagation private bash "$0" "$dist" "$host" ${zip:+"$zip"}
 fi
 
-missing=()
-for p in wine wine64 xvfb x11-utils fuse3 unzip; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "windows-test: installing ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
-    --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$(dirname "$0")/install-missing.sh"
+install_missing windows-test wine wine64 xvfb x11-utils fuse3 unzip
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fcdumper-windows-test.XXXXXX")
 volume="$work/volume"
@@ -93,6 +85,13 @@ wineserver -w
 "$emu" generate --mapper 1 --prg 512K --chr 0 --battery --tail-crc 689842e4 \
   "$work/files/sample.nes" >/dev/null
 mount_dumper --image "$work/files/sample.nes"
+
+out=$(wine "$dist/fcdumper.exe" --version 2>&1 | tr -d '\r') || true
+if grep -qx 'fcdumper [0-9.]*' <<<"$(head -n1 <<<"$out")"; then
+  pass "fcdumper.exe --version: $(head -n1 <<<"$out")"
+else
+  fail "fcdumper.exe --version"; echo "$out"
+fi
 
 if cli devices && grep -qxF 'Dumper: D: label "RA Zavizo" identity "NES_PCB02_FW305"' <<<"$out"; then
   pass "devices: D: with its label and identity"
