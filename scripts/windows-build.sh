@@ -27,7 +27,7 @@ source "$(dirname "$0")/install-missing.sh"
 install_missing windows-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev librsvg2-bin icoutils \
          qttranslations5-l10n
 
-qt=$(bash "$root/scripts/windows-qt.sh" | tail -n1)
+qt=$(bash "$root/scripts/windows-qt.sh")
 
 # The host tools. The firmware package checker is only built when a package is
 # named; the emulated dumper's serves for that, whatever the cross build gets.

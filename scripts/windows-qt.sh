@@ -8,8 +8,10 @@
 #
 #   scripts/windows-qt.sh [PREFIX]     (default /var/cache/fcdumper/qt5-windows-x86_64)
 #
-# The last line printed is the prefix. Build time is logged in PREFIX/build-time.
+# The prefix is the only line on standard output; progress goes to standard
+# error. Build time is logged in PREFIX/build-time.
 set -euo pipefail
+exec 3>&1 1>&2
 
 prefix=${1:-${FC_WINDOWS_QT:-/var/cache/fcdumper/qt5-windows-x86_64}}
 cache=$(dirname "$prefix")
@@ -46,7 +48,7 @@ flock 9
 
 if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp_text" ]; then
   echo "windows-qt: reusing $prefix"
-  echo "$prefix"
+  echo "$prefix" >&3
   exit 0
 fi
 
@@ -149,4 +151,4 @@ echo "$stamp_text" > "$prefix/.stamp"
 cd /
 rm -rf "$work"
 echo "windows-qt: built in $(cat "$prefix/build-time")"
-echo "$prefix"
+echo "$prefix" >&3
