@@ -2,17 +2,20 @@
 BUILD_TEST ?= build/test
 BUILD_RUN ?= build/run
 BUILD_PACKAGE ?= build/package
+BUILD_WINDOWS ?= build/windows
 BUILD_FUZZ ?= build/fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: setup test run build-test build-run package screenshots bench clean format fuzz
+.PHONY: setup test run configure-test build-test build-run package screenshots bench clean format fuzz windows test-windows
 
 setup:
 	@bash scripts/setup.sh
 
-build-test: setup
+configure-test: setup
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFC_SANITIZE=ON -DFC_WERROR=ON -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
+
+build-test: configure-test
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 
 test: build-test
@@ -34,9 +37,23 @@ package: setup
 	cmake --build $(BUILD_PACKAGE) -j $(JOBS)
 	@bash scripts/package.sh $(BUILD_PACKAGE)
 
+# The Windows programs, cross-built with MinGW-w64 against a static Qt built
+# once per machine (scripts/windows-qt.sh), in $(BUILD_WINDOWS)/dist and zipped
+# beside it; no firmware package, as for the Debian package. The zip's path is
+# the last line printed.
+windows: setup
+	bash scripts/windows-build.sh $(BUILD_WINDOWS)
+
+# The release programs and the same programs built with the emulated dumper's
+# firmware package, run by Wine against the emulated dumper of the test build
+# (scripts/windows-test.sh); the release zip is checked on the way.
+test-windows: windows configure-test
+	bash scripts/windows-build.sh $(BUILD_WINDOWS) $(CURDIR)/data/firmware/emulated-dumper.fwpkg
+	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-emu
+	bash scripts/windows-test.sh $(BUILD_WINDOWS)/test-dist $(BUILD_TEST)/bin $$(ls -t $(BUILD_WINDOWS)/fcdumper-*-windows-x86_64.zip | head -n1)
+
 # PNGs of the window (English and Japanese) against the emulated dumper, under Xvfb.
-screenshots: setup
-	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFC_SANITIZE=ON -DFC_WERROR=ON -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
+screenshots: configure-test
 	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-screenshots
 	bash scripts/screenshots.sh $(BUILD_TEST)
 

@@ -10,7 +10,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -162,6 +167,63 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
     return kExitSuccess;
 }
 
+#ifdef _WIN32
+
+// Ctrl-C, Ctrl-Break and closing the console become an interrupt of the
+// worker: the system calls the handler on a thread of its own, which passes
+// the interrupt to the event loop. A second one ends the program at once (the
+// system's own handler runs).
+std::atomic<int> gSignalCount{0};
+QObject* gStopContext = nullptr;
+std::function<void()> gOnStop;
+bool gStopActive = false;  // read and written on the event loop's thread only
+
+BOOL WINAPI onConsoleControl(DWORD) {
+    if (gSignalCount.fetch_add(1) > 0) {
+        return FALSE;
+    }
+    QMetaObject::invokeMethod(
+        gStopContext,
+        [] {
+            if (gStopActive) {
+                gOnStop();
+            }
+        },
+        Qt::QueuedConnection);
+    return TRUE;
+}
+
+class StopSignals {
+public:
+    StopSignals() = default;
+    ~StopSignals() {
+        if (gStopActive) {
+            SetConsoleCtrlHandler(onConsoleControl, FALSE);
+            gStopActive = false;
+        }
+        gSignalCount.store(0);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // Calls onStop on context's thread when the first interrupt arrives.
+    void watch(QObject* context, std::function<void()> onStop) {
+        gStopContext = context;
+        gOnStop = [this, onStop] {
+            signal_ = SIGINT;
+            onStop();
+        };
+        gStopActive = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0;
+    }
+    // The signal that arrived (SIGINT for any console interrupt), 0 for none.
+    int received() const { return signal_; }
+
+private:
+    int signal_ = 0;
+};
+
+#else
+
 // Ctrl-C and SIGTERM become an interrupt of the worker: the handler only
 // writes the signal's number into a pipe that the event loop watches. A second
 // one ends the program at once, by the signal itself.
@@ -196,6 +258,7 @@ public:
         installed_ = true;
     }
     ~StopSignals() {
+        notifier_.reset();
         if (installed_) {
             ::sigaction(SIGINT, &previous_[0], nullptr);
             ::sigaction(SIGTERM, &previous_[1], nullptr);
@@ -208,8 +271,22 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    int readFd() const { return gSignalPipe[0]; }
+    // Calls onStop on context's thread when the first signal arrives.
+    void watch(QObject* context, std::function<void()> onStop) {
+        if (!installed_) {
+            return;
+        }
+        notifier_ = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, context, [this, onStop] {
+            if (take() != 0) {
+                onStop();
+            }
+        });
+    }
     // The signal that arrived, 0 for none.
+    int received() const { return signal_; }
+
+private:
     int take() {
         char byte = 0;
         if (::read(gSignalPipe[0], &byte, 1) == 1) {
@@ -217,13 +294,14 @@ public:
         }
         return signal_;
     }
-    int received() const { return signal_; }
 
-private:
     bool installed_ = false;
     struct sigaction previous_[2] = {};
+    std::unique_ptr<QSocketNotifier> notifier_;
     int signal_ = 0;
 };
+
+#endif
 
 void printEntry(ProgressBar& bar, const QString& text) {
     bar.clear();
@@ -260,22 +338,18 @@ int launch(int operation, Request request) {
     worker.operation = operation;
     int result = 0;
     StopSignals stopSignals;
-    std::unique_ptr<QSocketNotifier> notifier;
-    if (stopSignals.readFd() >= 0) {
-        notifier = std::make_unique<QSocketNotifier>(stopSignals.readFd(), QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, [&] {
-            if (stopSignals.take() == 0 || !worker.isRunning()) {
-                return;
-            }
-            worker.interrupt();
-            printEntry(bar, operation == kWriteSave
-                                ? QStringLiteral("Interrupt: the save-RAM write is finished "
-                                                 "first, so that it is never left half done. "
-                                                 "Press Ctrl-C again to stop at once.")
-                                : QStringLiteral("Interrupt: stopping after the transfer in "
-                                                 "flight. Press Ctrl-C again to stop at once."));
-        });
-    }
+    stopSignals.watch(&app, [&] {
+        if (!worker.isRunning()) {
+            return;
+        }
+        worker.interrupt();
+        printEntry(bar, operation == kWriteSave
+                            ? QStringLiteral("Interrupt: the save-RAM write is finished "
+                                             "first, so that it is never left half done. "
+                                             "Press Ctrl-C again to stop at once.")
+                            : QStringLiteral("Interrupt: stopping after the transfer in "
+                                             "flight. Press Ctrl-C again to stop at once."));
+    });
     QObject::connect(&worker, &FamicomThread::log, &app,
                      [&](const QString& text) { printEntry(bar, text); });
     QObject::connect(&worker, &FamicomThread::set_progress, &app,

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -110,10 +114,28 @@ bool readHeader(const std::vector<uint8_t>& file, uint64_t fileSize, Image* imag
     return true;
 }
 
+#ifdef _WIN32
+// Windows has no FIFOs to wait on; files open in binary mode.
+constexpr int kOpenFlags = O_RDONLY | O_BINARY;
+
+int readSome(int fd, uint8_t* into, size_t length, off_t offset) {
+    if (::_lseeki64(fd, offset, SEEK_SET) < 0) {
+        return -1;
+    }
+    return ::_read(fd, into, static_cast<unsigned>(std::min<size_t>(length, 1u << 30)));
+}
+#else
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+
+ssize_t readSome(int fd, uint8_t* into, size_t length, off_t offset) {
+    return ::pread(fd, into, length, offset);
+}
+#endif
+
 // Reads `length` bytes at `offset`; false when the file ends first or fails.
 bool readAt(int fd, uint8_t* into, size_t length, off_t offset) {
     while (length > 0) {
-        const ssize_t n = ::pread(fd, into, length, offset);
+        const auto n = readSome(fd, into, length, offset);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -132,7 +154,7 @@ bool readAt(int fd, uint8_t* into, size_t length, off_t offset) {
 // The open does not wait on a FIFO, and what is read is what was checked.
 bool loadImage(const std::string& path, std::vector<uint8_t>* file, Image* image,
                std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), kOpenFlags);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         if (fd >= 0) {

@@ -6,7 +6,8 @@
 #include "device/DumperLink.h"
 
 #ifdef _WIN32
-#include <filesystem>
+#include <windows.h>
+
 #include <random>
 #else
 #include <fcntl.h>
@@ -17,11 +18,52 @@
 #include <random>
 #endif
 
+#ifdef _WIN32
+namespace {
+
+// Paths arrive in the process code page (QFile::encodeName): UTF-8 where the
+// programs' manifest is honoured (Windows 10 1903 and later), the ANSI code
+// page before. The wide calls then open every name that reached the program.
+std::wstring widePath(const std::string& path) {
+    if (path.empty()) {
+        return std::wstring();
+    }
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path.data(),
+                                      static_cast<int>(path.size()), nullptr, 0);
+    if (n <= 0) {
+        return std::wstring();
+    }
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                        &wide[0], n);
+    return wide;
+}
+
+std::FILE* openHostFile(const std::string& path, const wchar_t* mode) {
+    const std::wstring wide = widePath(path);
+    return wide.empty() ? nullptr : _wfopen(wide.c_str(), mode);
+}
+
+}  // namespace
+#else
+namespace {
+
+std::FILE* openHostFile(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
+}  // namespace
+#endif
+
 uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length, uint32_t offset) {
     if (!buffer) {
         return 0;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+#ifdef _WIN32
+    std::FILE* f = openHostFile(path, L"rb");
+#else
+    std::FILE* f = openHostFile(path, "rb");
+#endif
     if (!f) {
         return 0;
     }
@@ -35,30 +77,41 @@ uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length,
 
 #ifdef _WIN32
 
+// A temporary file in the same folder, written through and flushed, then moved
+// over the old file in one step; a failed or interrupted write leaves the old
+// file as it was. A read-only or locked old file makes the move fail: the
+// write fails and the file stays.
 uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t length) {
-    namespace fs = std::filesystem;
     if (!buffer && length != 0) {
         return 0;
     }
+    const std::wstring target = widePath(path);
+    if (target.empty()) {
+        return 0;
+    }
     std::random_device random;
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%08x.part", random());
-    const std::string temporary = path + suffix;
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) {
+    wchar_t suffix[24];
+    swprintf(suffix, sizeof suffix / sizeof suffix[0], L".%08x.part", random());
+    const std::wstring temporary = target + suffix;
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         return 0;
     }
-    const size_t written = length ? std::fwrite(buffer, 1, length, f) : 0;
-    const bool flushed = std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (written != length || !flushed || !closed) {
-        fs::remove(temporary, ec);
-        return 0;
+    uint32_t done = 0;
+    while (done < length) {
+        DWORD chunk = 0;
+        if (!WriteFile(file, buffer + done, length - done, &chunk, nullptr) || chunk == 0) {
+            break;
+        }
+        done += chunk;
     }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
+    const bool flushed = done == length && FlushFileBuffers(file);
+    const bool closed = CloseHandle(file);
+    if (!flushed || !closed ||
+        !MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
         return 0;
     }
     return length;

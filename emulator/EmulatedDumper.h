@@ -31,6 +31,8 @@ struct EmulatorOptions {
     bool flash = false;       // PRG (and CHR when it has CHR ROM) as NOR flash
     std::string savePath;     // .sav loaded at start and saved on stop; default beside the image
     std::string label = "RA Zavizo";  // volume label
+    bool wineDriveFiles = false;      // the mount also serves .windows-label and .windows-serial,
+                                      // the files Wine reads a mapped drive's label and serial from
     int firmwareVersion = 305;        // application version reported as "NES_PCB02_FW<version>";
                                       // 0 leaves the application area blank
     BootMode bootMode = BootMode::Application;

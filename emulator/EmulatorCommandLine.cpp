@@ -153,6 +153,10 @@ volume label. Detaches unless --foreground; stops (saving the save RAM and the
   --save FILE.sav          battery RAM file, loaded at start and written on stop
                            (default: the image's name with .sav)
   --label TEXT             volume label (default "RA Zavizo"; spaces allowed)
+  --wine-drive-files       also serve .windows-label and .windows-serial in the
+                           root, the files Wine reads the label and serial number
+                           of a drive mapped to it from (the Windows programs
+                           know the emulated dumper by that serial number)
   --firmware-version N     application version, reported as NES_PCB02_FW<N>
                            (default 305; 0 leaves the application area blank)
   --boot application|bootloader-v2|bootloader-legacy
@@ -228,6 +232,8 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
                 *error = "--label: the label cannot be empty";
                 return false;
             }
+        } else if (arg == "--wine-drive-files") {
+            o.wineDriveFiles = true;
         } else if (arg == "--firmware-version") {
             if (!number(reader, arg, 0, 9999, &n, error))
                 return false;

@@ -4,11 +4,14 @@
 #include <fuse.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "device/platform/VolumeLayer.h"
 
 namespace emu {
 
@@ -44,6 +47,39 @@ int errnoOf(EmulatedDumper::Result result) {
 
 const time_t kStartTime = std::time(nullptr);
 
+// Wine takes the label and the serial number of a drive mapped to a folder
+// from these files in its root; served, read-only, only when asked for. The
+// serial is the one the Windows programs know the emulated dumper by.
+struct WineDriveFile {
+    const char* name;
+    std::string (*text)();
+};
+
+std::string wineLabelText() {
+    return dumperOf().options().label + "\n";
+}
+
+std::string wineSerialText() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X\n", platform::kEmulatedDumperVolumeSerial);
+    return text;
+}
+
+const WineDriveFile kWineDriveFiles[] = {{".windows-label", wineLabelText},
+                                         {".windows-serial", wineSerialText}};
+
+const WineDriveFile* wineDriveFileOf(const char* path) {
+    if (!dumperOf().options().wineDriveFiles || path[0] != '/') {
+        return nullptr;
+    }
+    for (const WineDriveFile& file : kWineDriveFiles) {
+        if (std::strcmp(path + 1, file.name) == 0) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
 int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
     std::memset(st, 0, sizeof *st);
     st->st_uid = getuid();
@@ -52,6 +88,12 @@ int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
     if (std::strcmp(path, "/") == 0) {
         st->st_mode = S_IFDIR | 0755;
         st->st_nlink = 2;
+        return 0;
+    }
+    if (const WineDriveFile* wine = wineDriveFileOf(path)) {
+        st->st_mode = S_IFREG | 0444;
+        st->st_nlink = 1;
+        st->st_size = static_cast<off_t>(wine->text().size());
         return 0;
     }
     const std::string file = fileOf(path);
@@ -93,10 +135,18 @@ int readdirOp(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, struc
          {EmulatedDumper::kIdentityFile, EmulatedDumper::kCommandFile, EmulatedDumper::kDataFile}) {
         fill(buffer, name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     }
+    if (dumperOf().options().wineDriveFiles) {
+        for (const WineDriveFile& file : kWineDriveFiles) {
+            fill(buffer, file.name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+        }
+    }
     return 0;
 }
 
 int openFile(const char* path, struct fuse_file_info* fi) {
+    if (wineDriveFileOf(path)) {
+        return (fi->flags & O_ACCMODE) == O_RDONLY ? 0 : -EACCES;
+    }
     const std::string file = fileOf(path);
     if (file.empty()) {
         return -ENOENT;
@@ -127,6 +177,15 @@ int createOp(const char* path, mode_t, struct fuse_file_info* fi) {
 }
 
 int readOp(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info*) {
+    if (const WineDriveFile* wine = wineDriveFileOf(path)) {
+        const std::string text = wine->text();
+        if (offset < 0 || static_cast<uint64_t>(offset) >= text.size()) {
+            return 0;
+        }
+        const size_t n = std::min(size, text.size() - static_cast<size_t>(offset));
+        std::memcpy(buffer, text.data() + offset, n);
+        return static_cast<int>(n);
+    }
     const std::string file = fileOf(path);
     if (file.empty()) {
         return -ENOENT;

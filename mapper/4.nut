@@ -41,10 +41,13 @@ function ppu_dump(d, chr_size, crc) {
     }
 }
 
-// Reads or writes the save RAM, as the operation binds ram_read_write.
+// Reads or writes the save RAM, as the operation binds ram_read_write, then
+// disables it again, so that nothing on the bus while the cartridge is pulled
+// out can reach it.
 function ram_dump(d, ram_size, unused) {
     if (ram_size < 1 || ram_size > MAX_RAM)
         throw "MMC3 boards have at most 8 KiB of save RAM, not " + ram_size + " bytes";
     cpu_write(d, 0xA001, 0x80);
     ram_read_write(d, 0x6000, ram_size);
+    cpu_write(d, 0xA001, 0x00);
 }

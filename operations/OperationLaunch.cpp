@@ -29,6 +29,14 @@ QString mapperScriptPath(int mmcType) {
 }
 
 QString userMapperScriptPath(int mmcType) {
+#ifdef Q_OS_WIN
+    // The user's roaming application data, where Windows programs keep what
+    // the user made: %APPDATA%\fcdumper\mapper.
+    const QString dataHome = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    if (!QDir::isAbsolutePath(dataHome)) {
+        return QString();
+    }
+#else
     // Relative paths in XDG variables are to be ignored, as if unset.
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (!QDir::isAbsolutePath(dataHome)) {
@@ -38,6 +46,7 @@ QString userMapperScriptPath(int mmcType) {
         }
         dataHome = home + "/.local/share";
     }
+#endif
     return QDir::cleanPath(dataHome) + "/fcdumper/mapper/" + QString::number(mmcType) + ".nut";
 }
 

@@ -17,17 +17,8 @@ packages=(
   clang libclang-rt-14-dev
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-
-export DEBIAN_FRONTEND=noninteractive
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  apt-get update -qq
-  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$(dirname "$0")/install-missing.sh"
+install_missing setup "${packages[@]}"
 
 # Squirrel 3.1 is built from Debian's upstream source tarball (squirrel/CMakeLists.txt),
 # fetched once into a cache folder outside the clone and checked by its SHA-256. Squirrel

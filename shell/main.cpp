@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "ProgramVersion.h"
 #include "shell/ProgramExit.h"
 #include "shell/StartupEnvironment.h"
@@ -15,15 +19,33 @@
 
 namespace {
 
+// On Windows the window is a program without a console of its own: unless its
+// output was redirected, an answer goes to the console it was started from.
+void answerToConsole() {
+#ifdef _WIN32
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const bool redirected = out != nullptr && out != INVALID_HANDLE_VALUE &&
+                            GetFileType(out) != FILE_TYPE_UNKNOWN;
+    if (!redirected && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
+#endif
+}
+
 // --version and --help are answered before the toolkit starts, so that they
 // work without a display; every other argument goes to the toolkit.
 bool answeredWithoutWindow(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+        const bool version = std::strcmp(argv[i], "--version") == 0;
+        const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+        if (version || help) {
+            answerToConsole();
+        }
+        if (version) {
             std::printf("fcdumper " FC_VERSION "\n" FC_LICENSE_NOTICE);
             return true;
         }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        if (help) {
             std::printf(
                 "usage: fcdumper [Qt options]\n"
                 "       fcdumper --help | --version\n\n"

@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// The volume serial number of the emulated dumper when Wine maps it to a drive
+// (fcdumper-emu --wine-drive-files): the Windows programs know it by that. A
+// real dumper's volume has its own serial; no program of this project sets one.
+constexpr uint32_t kEmulatedDumperVolumeSerial = 0xFCE3D00Du;
+
 // OS errors are mapped to these at the boundary; errno or GetLastError never
 // travel further up.
 enum class IoStatus {

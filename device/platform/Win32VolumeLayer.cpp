@@ -45,6 +45,15 @@ bool Win32VolumeLayer::volumeLabel(char letter, std::string* label) {
     return true;
 }
 
+// Windows has no mount type to tell an emulated dumper by; the emulator, seen
+// through Wine, gives its volume a serial number of its own.
+bool Win32VolumeLayer::isEmulatedDumper(char letter) {
+    DWORD serial = 0;
+    return GetVolumeInformationA(rootPath(letter).c_str(), nullptr, 0, &serial, nullptr, nullptr,
+                                 nullptr, 0) &&
+           serial == kEmulatedDumperVolumeSerial;
+}
+
 std::string Win32VolumeLayer::rootPath(char letter) {
     return std::string(1, letter) + ":\\";
 }
@@ -93,14 +102,27 @@ IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t
     if (file == INVALID_HANDLE_VALUE) {
         return statusFromLastError();
     }
-    DWORD done = 0;
-    BOOL ok = length == 0 || WriteFile(file, data, length, &done, nullptr);
-    // The frames must reach the device before its answer is read; a failed
-    // flush is a failed write.
-    ok = ok && FlushFileBuffers(file);
-    const IoStatus status = ok ? IoStatus::Ok : statusFromLastError();
-    CloseHandle(file);
-    *written = ok ? done : 0;
+    uint32_t done = 0;
+    IoStatus status = IoStatus::Ok;
+    while (done < length) {
+        DWORD chunk = 0;
+        if (!WriteFile(file, data + done, length - done, &chunk, nullptr) || chunk == 0) {
+            status = statusFromLastError();
+            break;
+        }
+        done += chunk;
+    }
+    // The frames must reach the device before its answer is read: push them
+    // out of the system's cache before the handle goes. A failed flush is a
+    // failed write.
+    if (status == IoStatus::Ok && !FlushFileBuffers(file)) {
+        status = statusFromLastError();
+        done = 0;
+    }
+    if (!CloseHandle(file) && status == IoStatus::Ok) {
+        status = IoStatus::DeviceError;
+    }
+    *written = done;
     return status;
 }
 

@@ -13,6 +13,7 @@ public:
     bool isRemovable(char letter) override;
     bool volumeLabel(char letter, std::string* label) override;
     std::string rootPath(char letter) override;
+    bool isEmulatedDumper(char letter) override;
     std::string filePath(char letter, const char* fileName) override;
     IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                           uint32_t length, uint32_t* delivered) override;

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, DumpEveryScript,
                          ::testing::ValuesIn(konamiIremJalecoCases()), dumpCaseName);
 
 // A board is left as found: after a dump and a save-RAM read, Info reads the
-// same tail as before, on every board of the dump tables above, with its largest
+// same tail as before (and save RAM disabled at power-on is disabled again), on every board of the dump tables above, with its largest
 // PRG (outer banks; the least CHR, so that no CHR step hides what the PRG
 // step left) and its largest CHR (CHR latches shared with PRG).
 std::vector<DumpCase> largestOfEachBoard() {
@@ -300,6 +300,20 @@ QString infoTail() {
     return "(no tail CRC: " + said.join(" | ") + ")";
 }
 
+// Whether a CPU write at $6000 reaches the board's save RAM; the RAM is left
+// as it was.
+bool saveRamTakesWrites(emu::Board* board) {
+    std::vector<uint8_t>* ram = board->saveRam();
+    if (ram == nullptr || ram->empty()) {
+        return false;
+    }
+    const std::vector<uint8_t> kept = *ram;
+    board->cpuWrite(0x6000, static_cast<uint8_t>(~board->cpuRead(0x6000)));
+    const bool took = *ram != kept;
+    *ram = kept;
+    return took;
+}
+
 class BoardLeftAsFound : public ::testing::TestWithParam<DumpCase> {};
 
 TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
@@ -346,6 +360,16 @@ TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
         run = optest::runWorker(worker);
         EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Read RAM\n"
                                                     << run.text().toStdString();
+        // Save RAM that the board keeps disabled or write-protected at power-on
+        // is disabled again after the script, so that nothing on the bus while
+        // the cartridge is pulled out reaches it.
+        if (run.succeeded()) {
+            emu::Board* board = bench.dumper().board();
+            const bool afterScript = saveRamTakesWrites(board);
+            board->powerOn();
+            EXPECT_FALSE(afterScript && !saveRamTakesWrites(board))
+                << describe(c) << ": the save RAM is left enabled after Read RAM";
+        }
     }
 }
 

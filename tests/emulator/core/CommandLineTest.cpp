@@ -19,6 +19,7 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
                                           "/a/s.sav",
                                           "--label",
                                           "My Dumper",
+                                          "--wine-drive-files",
                                           "--firmware-version",
                                           "304",
                                           "--boot",
@@ -50,6 +51,7 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
     EXPECT_TRUE(o.flash);
     EXPECT_EQ(o.savePath, "/a/s.sav");
     EXPECT_EQ(o.label, "My Dumper");
+    EXPECT_TRUE(o.wineDriveFiles);
     EXPECT_EQ(o.firmwareVersion, 304);
     EXPECT_EQ(o.bootMode, emu::BootMode::BootloaderLegacy);
     EXPECT_TRUE(o.legacyBootloader);

@@ -9,13 +9,17 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "device/platform/VolumeLayer.h"
 #include "tests/emulator/mount/MountSupport.h"
 
 namespace {
@@ -65,6 +69,40 @@ TEST_F(MountTest, CliFindsTheMountedEmulatorWithItsLabelAndIdentity) {
     ASSERT_TRUE(emulator.waitForExit(std::chrono::seconds(10), &status));
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(mounted(emulator.mountPoint()));
+}
+
+// Wine reads a mapped drive's label and serial number from .windows-label and
+// .windows-serial in its root: served read-only with --wine-drive-files,
+// absent otherwise.
+TEST_F(MountTest, WineDriveFilesOnlyWhenAsked) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%08X\n", platform::kEmulatedDumperVolumeSerial);
+    const std::pair<std::string, std::string> files[] = {{".windows-label", "Wine Drive\n"},
+                                                         {".windows-serial", serial}};
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "--wine-drive-files" : "no --wine-drive-files");
+        MountedEmulator emulator;
+        std::vector<std::string> options = {"--label", "Wine Drive"};
+        if (asked)
+            options.push_back("--wine-drive-files");
+        ASSERT_TRUE(emulator.start(options)) << "fcdumper-emu did not mount";
+        std::error_code ec;
+        std::set<std::string> listed;
+        for (const auto& entry : std::filesystem::directory_iterator(emulator.mountPoint(), ec))
+            listed.insert(entry.path().filename().string());
+        for (const auto& [name, text] : files) {
+            SCOPED_TRACE(name);
+            const std::string path = emulator.mountPoint() + "/" + name;
+            EXPECT_EQ(std::filesystem::exists(path, ec), asked);
+            EXPECT_EQ(listed.count(name) == 1, asked);
+            if (asked) {
+                EXPECT_EQ(readText(path), text);
+                errno = 0;
+                EXPECT_LT(open(path.c_str(), O_WRONLY | O_CLOEXEC), 0);
+                EXPECT_EQ(errno, EACCES);
+            }
+        }
+    }
 }
 
 TEST_F(MountTest, UncachedReadsMustBeSectorAligned) {
