@@ -85,8 +85,14 @@ function cpu_flash(d, prg_size, unused) {
     }
 }
 
-// Images for this board carry no CHR: one that holds some is refused here,
-// which ends the flash before the PRG is programmed.
+// Images for this board carry no CHR: one that holds some is refused before
+// anything is erased.
+function flash_check(d, prg_size, chr_size) {
+    check_prg(prg_size);
+    if (chr_size != 0)
+        throw "UNROM 512 boards have CHR RAM: an image for them holds no CHR";
+}
+
 function ppu_erase(d, chr_size, unused) {
     throw "UNROM 512 boards have CHR RAM: an image for them holds no CHR";
 }

@@ -229,6 +229,15 @@ private:
                 }
                 return true;
             case 1:
+                // A script may refuse the image before anything is erased: a
+                // refusal after the PRG erase would leave the cartridge blank.
+                if (definesEntry(v_, "flash_check") &&
+                    callEntry(v_, "flash_check", w, {w->prgSize, w->chrSize}) < 0) {
+                    if (!w->stopping()) {
+                        say(QObject::tr("Script function %1 failed.").arg("flash_check"));
+                    }
+                    return false;
+                }
                 say(QObject::tr("Start erase PRG..."));
                 if (!erase("cpu_erase", {w->prgSize, crc}) || canceled() ||
                     !waitForErase(w, true)) {

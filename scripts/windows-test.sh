@@ -15,6 +15,7 @@
 set -euo pipefail
 
 [ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 DIST HOST_BIN [ZIP]" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(cd "$1" && pwd)
 host=$(cd "$2" && pwd)
 zip=${3:+$(realpath "$3")}
@@ -97,6 +98,28 @@ if cli devices && grep -qxF 'Dumper: D: label "RA Zavizo" identity "NES_PCB02_FW
   pass "devices: D: with its label and identity"
 else
   fail "devices"; echo "$out"
+fi
+
+# Another program of this project holding the drive: the CLI waits for it,
+# then says the dumper is busy and sends nothing; once it lets go, the drive
+# is free again.
+x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/hold-drive.exe" "$root/tests/windows/hold-drive.c"
+wine "$work/hold-drive.exe" D 10 >"$work/held" 2>&1 &
+holder=$!
+for _ in $(seq 300); do
+  grep -q held "$work/held" && break
+  sleep 0.1
+done
+busy=no
+if grep -q held "$work/held" && ! cli info && grep -qF 'is busy with another program; nothing was sent.' <<<"$out"; then
+  busy=yes
+fi
+busy_out=$out
+wait "$holder" || true
+if [ "$busy" = yes ] && cli devices && grep -q '^Dumper: D: ' <<<"$out"; then
+  pass "a drive held by another program: busy, nothing sent; free again after"
+else
+  fail "a drive held by another program"; cat "$work/held"; echo "$busy_out"; echo "$out"
 fi
 
 settings=()

@@ -24,8 +24,8 @@ namespace {
 void answerToConsole() {
 #ifdef _WIN32
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    const bool redirected = out != nullptr && out != INVALID_HANDLE_VALUE &&
-                            GetFileType(out) != FILE_TYPE_UNKNOWN;
+    const bool redirected =
+        out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN;
     if (!redirected && AttachConsole(ATTACH_PARENT_PROCESS)) {
         std::freopen("CONOUT$", "w", stdout);
     }

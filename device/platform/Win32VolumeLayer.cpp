@@ -126,6 +126,43 @@ IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t
     return status;
 }
 
+// Another program of this project talking to the same dumper would mix its
+// commands with ours. The mutex belongs to the user's session; one left by a
+// program that ended while holding it is taken over (WAIT_ABANDONED).
+LockStatus Win32VolumeLayer::lockVolume(char letter, int waitMs) {
+    unlockVolume();
+    const std::string name = std::string("Local\\fcdumper-volume-") + letter;
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (mutex == nullptr) {
+        // Nothing to hold, nothing to wait for, as on a filesystem without locks.
+        return LockStatus::Locked;
+    }
+    switch (WaitForSingleObject(mutex, waitMs < 0 ? 0 : static_cast<DWORD>(waitMs))) {
+        case WAIT_OBJECT_0:
+        case WAIT_ABANDONED:
+            lock_ = mutex;
+            return LockStatus::Locked;
+        case WAIT_TIMEOUT:
+            CloseHandle(mutex);
+            return LockStatus::Busy;
+        default:
+            CloseHandle(mutex);
+            return LockStatus::Failed;
+    }
+}
+
+void Win32VolumeLayer::unlockVolume() {
+    if (lock_ != nullptr) {
+        ReleaseMutex(static_cast<HANDLE>(lock_));
+        CloseHandle(static_cast<HANDLE>(lock_));
+        lock_ = nullptr;
+    }
+}
+
+Win32VolumeLayer::~Win32VolumeLayer() {
+    unlockVolume();
+}
+
 VolumeLayer& systemVolumeLayer() {
     static Win32VolumeLayer layer;
     return layer;

@@ -1,6 +1,8 @@
 // Volumes on Windows: the drive letters of GetLogicalDrives, removable when
 // GetDriveTypeA says DRIVE_REMOVABLE, labelled by GetVolumeInformationA. Reads
 // bypass the cache with FILE_FLAG_NO_BUFFERING through a sector-aligned buffer.
+// A conversation holds the drive against the other programs of this project
+// with a named mutex per drive letter.
 #pragma once
 
 #include "device/platform/VolumeLayer.h"
@@ -19,6 +21,12 @@ public:
                           uint32_t length, uint32_t* delivered) override;
     IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
                             uint32_t* written) override;
+    LockStatus lockVolume(char letter, int waitMs) override;
+    void unlockVolume() override;
+    ~Win32VolumeLayer() override;
+
+private:
+    void* lock_ = nullptr;  // the named mutex held for a conversation (a HANDLE)
 };
 
 }  // namespace platform

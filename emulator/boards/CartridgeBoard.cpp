@@ -103,6 +103,28 @@ uint8_t* CartridgeBoard::nametableCell(uint16_t address) {
     return &nametables_[(page * 0x400 + (address & 0x3FF)) % nametables_.size()];
 }
 
+uint32_t CartridgeBoard::swappablePrgOffset(uint16_t address, uint32_t first, uint32_t second,
+                                            bool swapped) const {
+    const uint32_t count = prgSize() / 0x2000;
+    const uint32_t secondLast = count - 2;
+    uint32_t bank = 0;
+    switch ((address >> 13) & 3) {
+        case 0:
+            bank = swapped ? secondLast : first;
+            break;
+        case 1:
+            bank = second;
+            break;
+        case 2:
+            bank = swapped ? first : secondLast;
+            break;
+        case 3:
+            bank = count - 1;
+            break;
+    }
+    return ((bank % count) << 13) | (address & 0x1FFF);
+}
+
 uint8_t CartridgeBoard::readPrg(uint32_t offset) {
     if (prgFlash_)
         return prgFlash_->read(offset);

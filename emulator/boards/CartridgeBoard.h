@@ -54,6 +54,12 @@ protected:
     // ANDed with the byte the ROM drives at that address.
     uint8_t afterBusConflict(uint16_t address, uint8_t value) { return value & cpuRead(address); }
 
+    // The PRG layout of many ASIC boards, in 8 KiB banks: two switchable banks,
+    // `first` at $8000 and `second` at $A000, the second-last bank at $C000 and
+    // the last at $E000; swapped, `first` and the second-last trade places.
+    uint32_t swappablePrgOffset(uint16_t address, uint32_t first, uint32_t second,
+                                bool swapped) const;
+
     uint8_t readPrg(uint32_t offset);
     void writePrgFlash(uint32_t offset, uint8_t value);  // no effect on mask ROM
     uint8_t readChr(uint32_t offset);

@@ -37,24 +37,7 @@ void IremG101Board::writeRegister(uint16_t address, uint8_t value) {
 }
 
 uint32_t IremG101Board::prgOffset(uint16_t address) const {
-    const uint32_t count = prgSize() / 0x2000;
-    const uint32_t secondLast = count - 2;
-    uint32_t bank = 0;
-    switch ((address >> 13) & 3) {
-        case 0:
-            bank = prgMode_ ? secondLast : prg_[0];
-            break;
-        case 1:
-            bank = prg_[1];
-            break;
-        case 2:
-            bank = prgMode_ ? prg_[0] : secondLast;
-            break;
-        case 3:
-            bank = count - 1;
-            break;
-    }
-    return ((bank % count) << 13) | (address & 0x1FFF);
+    return swappablePrgOffset(address, prg_[0], prg_[1], prgMode_);
 }
 
 uint32_t IremG101Board::chrOffset(uint16_t address) const {

@@ -38,25 +38,8 @@ void Mmc3Board::writeRegister(uint16_t address, uint8_t value) {
 }
 
 uint32_t Mmc3Board::prgOffset(uint16_t address) const {
-    const uint32_t count = prgSize() / 0x2000;
-    const uint32_t secondLast = count - 2;
-    const bool swapped = (bankSelect_ & 0x40) != 0;
-    uint32_t bank = 0;
-    switch ((address >> 13) & 3) {
-        case 0:
-            bank = swapped ? secondLast : (banks_[6] & 0x3Fu);
-            break;
-        case 1:
-            bank = banks_[7] & 0x3Fu;
-            break;
-        case 2:
-            bank = swapped ? (banks_[6] & 0x3Fu) : secondLast;
-            break;
-        case 3:
-            bank = count - 1;
-            break;
-    }
-    return ((bank % count) << 13) | (address & 0x1FFF);
+    return swappablePrgOffset(address, banks_[6] & 0x3Fu, banks_[7] & 0x3Fu,
+                              (bankSelect_ & 0x40) != 0);
 }
 
 uint8_t Mmc3Board::chrBank(uint16_t address) const {

@@ -95,6 +95,33 @@ TEST(FlashOperation, AnImageTheBoardCannotHoldIsRefusedBeforeTheErase) {
     }
 }
 
+// What the script's flash_check refuses is refused before any erase: an image
+// with CHR for UNROM 512, whose board has CHR RAM.
+TEST(FlashOperation, AnImageTheScriptRefusesLeavesTheCartridgeUntouched) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 30;
+    spec.prgSize = 256 * 1024;
+    spec.chrSize = 0;
+    CartridgeBench bench(spec, true);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    const std::vector<uint8_t> before = bench.dumper().board()->prgContents();
+    const QString path = bench.path("with-chr.nes");
+    std::vector<uint8_t> image = nromImage(16, 1, 256 * 1024 + 8192);
+    image[6] = 0xE0;  // mapper 30
+    image[7] = 0x10;
+    optest::writeFile(path, image);
+    FamicomThread worker;
+    optest::setUpWorker(worker, 1, optest::shippedScript(30), path, 256 * 1024, 8192);
+    worker.mmcType = 30;
+    const RunRecord run = optest::runWorker(worker);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.logContains("UNROM 512 boards have CHR RAM: an image for them holds no CHR"))
+        << run.text().toStdString();
+    EXPECT_TRUE(run.logged("Script function flash_check failed."));
+    EXPECT_FALSE(run.logged("Start erase PRG..."));
+    EXPECT_EQ(bench.dumper().board()->prgContents(), before);
+}
+
 // A dumper that goes away while its chip erases: the wait ends at the first
 // read that gets no answer, and says so once.
 class GoneAfterErase : public ForwardingVolumeLayer {

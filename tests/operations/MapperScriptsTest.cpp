@@ -240,9 +240,10 @@ INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, DumpEveryScript,
                          ::testing::ValuesIn(konamiIremJalecoCases()), dumpCaseName);
 
 // A board is left as found: after a dump and a save-RAM read, Info reads the
-// same tail as before (and save RAM disabled at power-on is disabled again), on every board of the dump tables above, with its largest
-// PRG (outer banks; the least CHR, so that no CHR step hides what the PRG
-// step left) and its largest CHR (CHR latches shared with PRG).
+// same tail as before, and save RAM disabled at power-on is disabled again. On
+// every board of the dump tables above, with its largest PRG (outer banks; the
+// least CHR, so that no CHR step hides what the PRG step left) and its largest
+// CHR (CHR latches shared with PRG).
 std::vector<DumpCase> largestOfEachBoard() {
     // Per wiring (mapper, submapper): the case with most PRG, the one with most CHR.
     std::map<std::pair<int, int>, std::pair<DumpCase, DumpCase>> largest;
