@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -170,55 +171,54 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
 #ifdef _WIN32
 
 // Ctrl-C, Ctrl-Break and closing the console become an interrupt of the
-// worker: the system calls the handler on a thread of its own, which passes
-// the interrupt to the event loop. A second one ends the program at once (the
-// system's own handler runs).
+// worker. The system calls the handler on a thread of its own, which only
+// notes the interrupt; the event loop looks for it ten times a second. A
+// second one ends the program at once (the system's own handler runs).
 std::atomic<int> gSignalCount{0};
-QObject* gStopContext = nullptr;
-std::function<void()> gOnStop;
-bool gStopActive = false;  // read and written on the event loop's thread only
+std::atomic<bool> gInterruptPending{false};
 
 BOOL WINAPI onConsoleControl(DWORD) {
     if (gSignalCount.fetch_add(1) > 0) {
         return FALSE;
     }
-    QMetaObject::invokeMethod(
-        gStopContext,
-        [] {
-            if (gStopActive) {
-                gOnStop();
-            }
-        },
-        Qt::QueuedConnection);
+    gInterruptPending.store(true);
     return TRUE;
 }
 
 class StopSignals {
 public:
-    StopSignals() = default;
+    StopSignals() { installed_ = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0; }
     ~StopSignals() {
-        if (gStopActive) {
+        timer_.reset();
+        if (installed_) {
             SetConsoleCtrlHandler(onConsoleControl, FALSE);
-            gStopActive = false;
         }
         gSignalCount.store(0);
+        gInterruptPending.store(false);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
     // Calls onStop on context's thread when the first interrupt arrives.
     void watch(QObject* context, std::function<void()> onStop) {
-        gStopContext = context;
-        gOnStop = [this, onStop] {
-            signal_ = SIGINT;
-            onStop();
-        };
-        gStopActive = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0;
+        if (!installed_) {
+            return;
+        }
+        timer_ = std::make_unique<QTimer>();
+        QObject::connect(timer_.get(), &QTimer::timeout, context, [this, onStop] {
+            if (gInterruptPending.exchange(false)) {
+                signal_ = SIGINT;
+                onStop();
+            }
+        });
+        timer_->start(100);
     }
     // The signal that arrived (SIGINT for any console interrupt), 0 for none.
     int received() const { return signal_; }
 
 private:
+    bool installed_ = false;
+    std::unique_ptr<QTimer> timer_;
     int signal_ = 0;
 };
 

@@ -39,17 +39,17 @@ std::wstring widePath(const std::string& path) {
     return wide;
 }
 
-std::FILE* openHostFile(const std::string& path, const wchar_t* mode) {
+std::FILE* openForReading(const std::string& path) {
     const std::wstring wide = widePath(path);
-    return wide.empty() ? nullptr : _wfopen(wide.c_str(), mode);
+    return wide.empty() ? nullptr : _wfopen(wide.c_str(), L"rb");
 }
 
 }  // namespace
 #else
 namespace {
 
-std::FILE* openHostFile(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+std::FILE* openForReading(const std::string& path) {
+    return std::fopen(path.c_str(), "rb");
 }
 
 }  // namespace
@@ -59,11 +59,7 @@ uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length,
     if (!buffer) {
         return 0;
     }
-#ifdef _WIN32
-    std::FILE* f = openHostFile(path, L"rb");
-#else
-    std::FILE* f = openHostFile(path, "rb");
-#endif
+    std::FILE* f = openForReading(path);
     if (!f) {
         return 0;
     }
