@@ -23,58 +23,15 @@
 #include "identification/Crc32.h"
 #include "identification/GameDatabase.h"
 #include "identification/InfoFlow.h"
+#include "tests/support/CliFileTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class DbEntryCommand : public ::testing::Test {
+class DbEntryCommand : public CliFileTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("fc-db-entry-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-    CliResult run(const std::vector<std::string>& args) {
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 '" FC_BIN_DIR "/fcdumper-cli' db-entry";
-        for (const std::string& a : args) {
-            command += " '" + a + "'";
-        }
-        const fs::path out = dir_ / "stdout";
-        const fs::path err = dir_ / "stderr";
-        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-        CliResult result;
-        const int status = std::system(command.c_str());
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFile(out);
-        result.err = readFile(err);
-        return result;
-    }
-
-    fs::path dir_;
+    DbEntryCommand() : CliFileTest("db-entry") {}
 };
 
 // An iNES image: header, optional trainer, PRG and CHR with distinct bytes.

@@ -3,58 +3,17 @@
 // field, and what the catalogue does not know or cannot be read says so.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "emulator/CartridgeGenerator.h"
+#include "tests/support/CliFileTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-};
-
-class VerifyCommand : public ::testing::Test {
+class VerifyCommand : public CliFileTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("fc-verify-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-    CliResult run(const std::string& args) {
-        const std::string command =
-            "ASAN_OPTIONS=detect_leaks=0 '" FC_BIN_DIR "/fcdumper-cli' verify " + args + " 2>&1";
-        CliResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[512];
-        while (pipe && fgets(buffer, sizeof buffer, pipe)) {
-            result.out += buffer;
-        }
-        const int status = pipe ? pclose(pipe) : -1;
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-
-    fs::path dir_;
+    VerifyCommand() : CliFileTest("verify") {}
 };
 
 // Chubby Cherub (USA) in the catalogue: 77833016, NROM, 32K PRG, 8K CHR, vertical.
@@ -75,8 +34,8 @@ std::vector<uint8_t> cherubImage() {
 TEST_F(VerifyCommand, VerifiedImageComparesItsHeader) {
     std::vector<uint8_t> image = cherubImage();
     ASSERT_EQ(image.size(), 16u + 32768 + 8192);
-    const CliResult same = run(write("cherub.nes", image));
-    EXPECT_EQ(same.status, 0) << same.out;
+    const CliResult same = run({write("cherub.nes", image)});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
     EXPECT_EQ(same.out,
               "Verified: Chubby Cherub (USA)\n"
               "header (iNES) against the catalogue's (NES 2.0):\n"
@@ -91,7 +50,7 @@ TEST_F(VerifyCommand, VerifiedImageComparesItsHeader) {
     // A wrong mirroring bit and a battery bit: the ROM still verifies, the
     // header does not agree.
     image[6] = 0x02;
-    const CliResult other = run(write("other.nes", image));
+    const CliResult other = run({write("other.nes", image)});
     EXPECT_EQ(other.status, 0) << other.out;
     EXPECT_NE(other.out.find("  mirroring  HORIZONTAL   VERTICAL     differs\n"), std::string::npos)
         << other.out;
@@ -102,7 +61,7 @@ TEST_F(VerifyCommand, VerifiedImageComparesItsHeader) {
     // Bytes after the declared CHR do not stop the lookup.
     image[6] = 0x01;
     image.resize(image.size() + 100, 0xEE);
-    EXPECT_EQ(run(write("trailing.nes", image)).status, 0);
+    EXPECT_EQ(run({write("trailing.nes", image)}).status, 0);
 }
 
 TEST_F(VerifyCommand, UnknownUnreadableAndUsage) {
@@ -110,22 +69,23 @@ TEST_F(VerifyCommand, UnknownUnreadableAndUsage) {
     changed[16 + 100] ^= 0x01;  // one bit off: a bad dump
     const struct {
         const char* what;
-        std::string args;
+        std::vector<std::string> args;
         int status;
         const char* output;  // a part of it
     } cases[] = {
-        {"one bit off", write("bad.nes", changed), 1, "Not in the catalogue.\n"},
-        {"no such file", (dir_ / "missing.nes").string(), 1, "cannot be read"},
-        {"not an image", write("text.nes", {'h', 'e', 'l', 'l', 'o'}), 1, "is not an iNES image"},
-        {"no file", "", 2, "missing FILE"},
-        {"two files", "a.nes b.nes", 2, "verify takes one FILE"},
-        {"an option", "--header", 2, "usage: fcdumper-cli verify FILE.nes"},
+        {"one bit off", {write("bad.nes", changed)}, 1, "Not in the catalogue.\n"},
+        {"no such file", {(dir_ / "missing.nes").string()}, 1, "cannot be read"},
+        {"not an image", {write("text.nes", {'h', 'e', 'l', 'l', 'o'})}, 1, "is not an iNES image"},
+        {"no file", {}, 2, "missing FILE"},
+        {"two files", {"a.nes", "b.nes"}, 2, "verify takes one FILE"},
+        {"an option", {"--header"}, 2, "usage: fcdumper-cli verify FILE.nes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const CliResult r = run(c.args);
-        EXPECT_EQ(r.status, c.status) << r.out;
-        EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+        const std::string said = r.out + r.err;
+        EXPECT_EQ(r.status, c.status) << said;
+        EXPECT_NE(said.find(c.output), std::string::npos) << said;
     }
 }
 
