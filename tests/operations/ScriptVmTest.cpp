@@ -169,6 +169,10 @@ TEST(ScriptVm, HostileScriptsEndTheOperationWithAMessage) {
          "function f(n) { return f(n + 1) + 1; }\n"
          "function cpu_dump(d, size, crc) { f(0); }\n",
          "stack overflow: calls nest more than 10000 deep"},
+        {"runaway recursion through a metamethod",
+         "class C { function _get(k) { return this[k + \"x\"]; } }\n"
+         "function cpu_dump(d, size, crc) { local o = C(); print(o.a); }\n",
+         "stack overflow"},
         {"smallest integer over -1",
          "function cpu_dump(d, size, crc) { local m = -2147483647 - 1; print(m / -1); }\n",
          "integer overflow"},
