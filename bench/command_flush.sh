@@ -6,18 +6,6 @@ set -euo pipefail
 
 bin=$(realpath "${1:-build/run/bin}")
 count=${2:-2000}
-work=$(mktemp -d)
-volume=$work/volume
-mkdir "$volume"
-
-cleanup() {
-    if grep -qs " $volume " /proc/self/mountinfo; then
-        fusermount3 -u "$volume" || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+source "$(dirname "$0")/mounted-volume.sh"
 "$bin/fcdumper-emu" mount "$volume"
 "$bin/fc_bench_command_flush" "$count"

@@ -18,19 +18,7 @@ set -euo pipefail
 
 bin=$(realpath "${1:-build/run/bin}")
 rounds=${2:-3}
-work=$(mktemp -d)
-volume=$work/volume
-mkdir "$volume"
-
-cleanup() {
-    if grep -qs " $volume " /proc/self/mountinfo; then
-        fusermount3 -u "$volume" || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+source "$(dirname "$0")/mounted-volume.sh"
 shape=(--mapper 4 --prg 512K --chr 256K --battery)
 dump_options=(--mapper 4 --prg 512K --chr 256K --ram 8K)
 # Kirby's Adventure (Canada) (Fr) in data/catalogue: MMC3, 512K + 256K, battery.

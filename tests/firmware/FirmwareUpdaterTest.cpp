@@ -20,21 +20,9 @@
 #include "firmware/FirmwarePackage.h"
 #include "firmware/FirmwareUpdater.h"
 #include "tests/firmware/RecordingVolumeLayer.h"
+#include "tests/firmware/ReferencePackage.h"
 
 namespace {
-
-const FirmwarePackage& referencePackage() {
-    static const std::unique_ptr<FirmwarePackage> package = [] {
-        std::ifstream file(FC_REFERENCE_PACKAGE, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                         std::istreambuf_iterator<char>());
-        auto p = std::make_unique<FirmwarePackage>();
-        std::string error;
-        EXPECT_TRUE(parseFirmwarePackage(bytes.data(), bytes.size(), p.get(), &error)) << error;
-        return p;
-    }();
-    return *package;
-}
 
 struct RunResult {
     QStringList lines;

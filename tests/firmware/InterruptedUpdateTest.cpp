@@ -22,24 +22,12 @@
 #include "emulator/FirmwareImages.h"
 #include "firmware/FirmwarePackage.h"
 #include "firmware/FirmwareUpdater.h"
+#include "tests/firmware/ReferencePackage.h"
 
 namespace {
 
 constexpr size_t kApplicationOffset = 0x4000;  // of the program flash
 constexpr int kRunsAfterReplug = 3;
-
-const FirmwarePackage& referencePackage() {
-    static const std::unique_ptr<FirmwarePackage> package = [] {
-        std::ifstream file(FC_REFERENCE_PACKAGE, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                         std::istreambuf_iterator<char>());
-        auto p = std::make_unique<FirmwarePackage>();
-        std::string error;
-        EXPECT_TRUE(parseFirmwarePackage(bytes.data(), bytes.size(), p.get(), &error)) << error;
-        return p;
-    }();
-    return *package;
-}
 
 // Lines by which a run says the dumper holds the package's firmware.
 bool claimsCurrentFirmware(const QStringList& lines) {
