@@ -1,13 +1,17 @@
 #include "shell/MainTab.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "identification/InfoFlow.h"
+#include "identification/UserCatalogues.h"
 #include "operations/FamicomThread.h"
 #include "operations/OperationLaunch.h"
+#include "operations/RunReport.h"
 #include "shell/Console.h"
 #include "shell/FileChooser.h"
 #include "shell/Settings.h"
@@ -82,11 +86,27 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
     progress_->setValue(0);
     setEnabledButtons(true);
 
+    console_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(console_, &QWidget::customContextMenuRequested, this, &MainTab::showConsoleMenu);
+
     console_->appendLine(tr("Orvek Driver Series for FC/NES 3.0 started."));
     console_->appendSeparator();
+
+    // The user's catalogue files are read while the window comes up; a dump or
+    // Info that needs them first waits for the rest of the read.
+    loadUserCataloguesInBackground(userCatalogueFiles(), this, [this](const QStringList& lines) {
+        for (const QString& line : lines) {
+            info(line);
+        }
+        if (!lines.isEmpty()) {
+            console_->appendSeparator();
+        }
+    });
 }
 
 MainTab::~MainTab() {
+    // The read reports to this page, and must not outlive the application.
+    waitForUserCatalogues();
     // A worker that still runs is abandoned to the end of the process (see
     // TabDialog::settleWorkers); deleting it now would abort.
     if (!worker_->isRunning()) {
@@ -220,6 +240,34 @@ void MainTab::print_error(int err) {
     progress_->setValue(0);
     setEnabledButtons(true);
     emit busyChanged(isBusy());
+}
+
+void MainTab::save_report() {
+    if (isBusy()) {
+        info(tr("The report can be saved once the running operation has ended."));
+        return;
+    }
+    const QString path =
+        chooseFile(this, FileDialogKind::Save, tr("Save report to..."),
+                   QStringLiteral("./fcdumper-report.txt"), tr("Text files (*.txt)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString text = runReportText(worker_->summary, console_->toPlainText().split('\n'),
+                                       QDateTime::currentDateTime());
+    info((saveRunReport(path, text) ? tr("Report saved to:")
+                                    : tr("The report could not be saved to:")) +
+         "\n" + path);
+    console_->appendSeparator();
+}
+
+void MainTab::showConsoleMenu(const QPoint& at) {
+    QMenu* menu = console_->createStandardContextMenu(at);
+    menu->addSeparator();
+    QAction* save = menu->addAction(tr("Save report..."), this, &MainTab::save_report);
+    save->setEnabled(!isBusy());
+    menu->exec(console_->viewport()->mapToGlobal(at));
+    delete menu;
 }
 
 LaunchOutput MainTab::output() {
