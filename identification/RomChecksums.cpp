@@ -7,23 +7,13 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <mutex>
+
+#include "device/GcryptLibrary.h"
 
 namespace {
 
-void initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The flash cipher may have initialised the library already; a second
-        // check is harmless and finishing initialisation twice is ignored.
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
-
 QByteArray digest(int algorithm, const uint8_t* data, uint64_t length) {
-    initLibrary();
+    initGcryptLibrary();
     gcry_md_hd_t handle = nullptr;
     if (gcry_md_open(&handle, algorithm, 0) != 0) {
         return QByteArray();

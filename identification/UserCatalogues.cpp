@@ -129,6 +129,10 @@ void setUserCatalogues(std::shared_ptr<const UserCatalogueSet> set) {
 
 void loadUserCataloguesInBackground(const QStringList& files, QObject* context,
                                     std::function<void(const QStringList&)> done) {
+    if (files.isEmpty()) {
+        setUserCatalogues(std::make_shared<UserCatalogueSet>());
+        return;  // nothing to read, nothing to say
+    }
     waitForUserCatalogues();
     Current& state = current();
     std::lock_guard<std::mutex> lock(state.mutex);

@@ -78,7 +78,7 @@ void FamicomThread::run() {
     summary.succeeded = ok;
     summary.durationMs = clock.elapsed();
     summary.transactions = dumperTransactionCount() - transactionsBefore;
-    // Flashing takes the sizes from the image.
+    // As the run used them: flashing takes the sizes from the image, save RAM has none.
     summary.prgSize = operation == 2 || operation == 3 ? 0 : prgSize;
     summary.chrSize = operation == 2 || operation == 3 ? 0 : chrSize;
     std::vector<uint8_t>().swap(buffer);

@@ -53,6 +53,11 @@ QString hash(const QByteArray& value) {
     return value.isEmpty() ? QStringLiteral("not available") : QString::fromLatin1(value.toHex());
 }
 
+// Local time with its offset from UTC, so that a reader elsewhere knows when.
+QString stamp(const QDateTime& when) {
+    return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate);
+}
+
 QString passesAsked(int passes) {
     return passes == 1   ? QStringLiteral("1")
            : passes == 2 ? QStringLiteral("2")
@@ -86,7 +91,7 @@ void runSection(const RunSummary& run, QStringList* out) {
     }
     *out << QStringLiteral("Result: ") +
                 (run.succeeded ? QStringLiteral("success") : QStringLiteral("failure"))
-         << QStringLiteral("Started: ") + run.started.toString(Qt::ISODate)
+         << QStringLiteral("Started: ") + stamp(run.started)
          << QStringLiteral("Duration: %1 s").arg(run.durationMs / 1000.0, 0, 'f', 2);
     QString data = QStringLiteral("Cartridge data: %1 bytes in %2 pass%3")
                        .arg(run.cartridgeBytes)
@@ -139,7 +144,7 @@ RunSummary unstartedRun(int operation, const CartridgeSettings& settings, const 
 QString runReportText(const RunSummary& run, const QStringList& console, const QDateTime& written) {
     QStringList out;
     out << QStringLiteral("fcdumper " FC_VERSION " report")
-        << QStringLiteral("Written: ") + written.toString(Qt::ISODate) << QString();
+        << QStringLiteral("Written: ") + stamp(written) << QString();
     if (run.operation >= 0) {
         runSection(run, &out);
     } else {
