@@ -210,9 +210,9 @@ TEST(CartridgeCommands, UsageErrors) {
     }
 }
 
-// The files of tests/data/catalogues on the command line verify the generated
-// NROM by SHA-1 and give it the NES 2.0 database's header; the report holds
-// what a helper asks for.
+// The files of tests/data/catalogues verify the generated NROM by SHA-1 and
+// give it the NES 2.0 database's header; the report holds what a helper asks
+// for.
 TEST(CartridgeCommands, DumpWithUserCataloguesAndAReport) {
     emu::CartridgeSpec spec;
     spec.mapper = 0;
@@ -222,12 +222,17 @@ TEST(CartridgeCommands, DumpWithUserCataloguesAndAReport) {
     spec.seed = 1;
     MountedDumper dumper(spec);
     ASSERT_TRUE(dumper.ok());
+    // The DAT lies in the user's folder, the database is named on the command line.
     const std::string fixtures = FC_TEST_DATA_DIR "/data/catalogues/";
+    const fs::path folder = dumper.path("data/fcdumper/catalogue");
+    fs::create_directories(folder);
+    fs::copy_file(fixtures + "generated-nes.dat", folder / "generated-nes.dat");
     const fs::path out = dumper.path("nrom.nes");
     const fs::path report = dumper.path("nrom report.txt");
     Result r =
-        cli("dump '" + out.string() + "' --prg 32K --chr 8K --mirroring VERTICAL " +
-            "--header nes2 --catalogue " + fixtures + "generated-nes.dat --catalogue=" + fixtures +
+        run("XDG_DATA_HOME='" + dumper.path("data").string() + "' " + kBin +
+            "/fcdumper-cli dump '" + out.string() +
+            "' --prg 32K --chr 8K --mirroring VERTICAL --header nes2 --catalogue=" + fixtures +
             "generated-nes20db.xml --report '" + report.string() + "'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("Catalogue files read: 2, with 3 entries.\n", 0), 0u) << r.out;
