@@ -57,12 +57,13 @@ bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
 
 // Reads the header of an image offered for flashing. Returns the mapper number
 // it names (0-255), or -1 after reporting why the file is refused: not a
-// regular file, no header, no PRG, or larger than any cartridge.
+// regular file, no header, or an image that cannot be flashed as it stands
+// (checkFlashImage). Nothing is sent to the dumper.
 int flashImageMapper(const QString& filePath, const LaunchOutput& output);
 
-// Why an accepted header's sizes cannot be flashed (checkFlashSizes), or an
-// empty text when they can.
-QString flashSizeProblem(const uint8_t* header);
+// Why an accepted header cannot be flashed (checkFlashImage), or an empty text
+// when it can.
+QString flashImageProblem(const uint8_t* header);
 
 // The line announcing a started operation: its text, a line break, the file.
 QString operationAnnouncement(int operation, const QString& filePath);
