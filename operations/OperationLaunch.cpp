@@ -101,6 +101,18 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     return true;
 }
 
+std::optional<uint32_t> currentTailCrc() {
+    DumperConversation conversation(dumperConversationMutex());
+    if (!deviceOps()) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> tail(kTailLength, 0);
+    if (deviceOps()->cpuRead(kTailAddress, tail.data(), kTailLength) != kTailLength) {
+        return std::nullopt;
+    }
+    return calcCrc32(tail.data(), kTailLength);
+}
+
 bool checkRamSizeSet(int ramSize, const LaunchOutput& output) {
     if (ramSize != 0) {
         return true;

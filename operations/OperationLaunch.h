@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class FamicomThread;
 
@@ -50,6 +52,11 @@ QString userMapperScriptPath(int mmcType);
 // returns false without a message, after the script check.
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
                    const QString& filePath, const LaunchOutput& output);
+
+// The tail CRC of the cartridge in the slot now, read without a message
+// through a dumper that an earlier initDevice in this process set up; none
+// when there was none or the read failed.
+std::optional<uint32_t> currentTailCrc();
 
 // Read RAM and Write RAM need a save-RAM size: false (with the message and a
 // separator) when it is 0.

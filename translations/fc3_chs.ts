@@ -146,6 +146,14 @@
         <source>&gt;Success!</source>
         <translation>&gt;成功！</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
 </context>
 <context>
     <name>MainTab</name>
@@ -432,6 +440,14 @@
     <message>
         <source>Settings taken from the catalogue.</source>
         <translation>已按目录设置。</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
     </message>
 </context>
 <context>

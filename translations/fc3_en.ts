@@ -146,6 +146,14 @@
         <source>&gt;Success!</source>
         <translation>&gt;Success!</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
 </context>
 <context>
     <name>MainTab</name>
@@ -432,6 +440,14 @@
     <message>
         <source>Settings taken from the catalogue.</source>
         <translation>Settings taken from the catalogue.</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
     </message>
 </context>
 <context>

@@ -146,6 +146,14 @@
         <source>&gt;Success!</source>
         <translation>&gt;成功しました！</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
+    </message>
 </context>
 <context>
     <name>MainTab</name>
@@ -432,6 +440,14 @@
     <message>
         <source>Settings taken from the catalogue.</source>
         <translation>カタログから設定しました。</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
     </message>
 </context>
 <context>
