@@ -67,7 +67,9 @@ const std::vector<CliCommand>& cliCommands() {
          runWriteRamCommand},
         {"flash", "flash FILE.nes [--old-adapter]",
          "Erases and programs a rewritable cartridge with an iNES image, as FLASH does.\n"
-         "The mapper and the sizes come from the image's header.\n"
+         "The mapper and the sizes come from the image's iNES or NES 2.0 header. An image\n"
+         "with a trainer, a mapper above 255, or sizes or a board that the mapper script\n"
+         "cannot flash is refused before anything is erased.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runFlashCommand},
         {"verify", "verify FILE.nes [--catalogue FILE]...",

@@ -7,12 +7,13 @@
 
 #include "firmware/UpdateThread.h"
 #include "shell/Console.h"
+#include "shell/Mnemonic.h"
 
 FirmwareUpdateTab::FirmwareUpdateTab(QWidget* parent)
     : QWidget(parent),
       console_(new Console(this)),
       progress_(new QProgressBar(this)),
-      button_(new QPushButton(tr("Update Firmware"), this)),
+      button_(new QPushButton(withMnemonic(tr("Update Firmware"), 'U'), this)),
       // Lives as long as the process: a run may still be going when the window closes.
       worker_(new UpdateThread()) {
     auto* buttonBox = new QVBoxLayout;
@@ -25,6 +26,10 @@ FirmwareUpdateTab::FirmwareUpdateTab(QWidget* parent)
     outer->addLayout(buttonBox);
     outer->addLayout(consoleBox);
     outer->addLayout(progressBox);
+    // Named for screen readers; Tab reaches the button before the console.
+    console_->setAccessibleName(tr("Log"));
+    progress_->setAccessibleName(tr("Progress"));
+    QWidget::setTabOrder(button_, console_);
 
     connect(button_, &QPushButton::clicked, this, &FirmwareUpdateTab::push_update);
     connect(worker_, &UpdateThread::set_progress, this, &FirmwareUpdateTab::setProgress);

@@ -125,13 +125,13 @@ int FirmwareUpdater::attempt() {
     const bool bootloader = kind == BootKind::Bootloader || kind == BootKind::LegacyBootloader;
     if (bootloader ? allBanksMatch() : lastBanksMatch()) {
         report(tr("Firmware is the last one."));
-        if (kind == BootKind::Bootloader) {
-            if (!sent(setBootTarget(frame::kBootV2Application)) || !sent(restartDevice())) {
-                return 0;
-            }
-        } else {
-            report(tr("Reinsert the USB data cable and enter the normal mode."));
+        // A bootloader over a complete area is where an update cut off just
+        // before its restart leaves the dumper: it is sent to the application
+        // as the update would have, or it would stay in its bootloader.
+        if (bootloader) {
+            return bootApplication(kind) ? 1 : 0;
         }
+        report(tr("Reinsert the USB data cable and enter the normal mode."));
         return 1;
     }
     switch (kind) {
@@ -255,14 +255,18 @@ int FirmwareUpdater::updateBanks(BootKind kind) {
         report(tr("Upgrade firmware failed!"));
         return 0;
     }
-    if (!sent(setBootTarget(kind == BootKind::Bootloader ? frame::kBootV2Application
-                                                         : frame::kBootToApplication)) ||
-        !sent(restartDevice())) {
+    if (!bootApplication(kind)) {
         return 0;
     }
     waitSince(hooks_.clockMs(), kRebootWaitMs);
     report(tr("Update firmware successful."));
     return 1;
+}
+
+bool FirmwareUpdater::bootApplication(BootKind kind) {
+    const uint32_t target =
+        kind == BootKind::Bootloader ? frame::kBootV2Application : frame::kBootToApplication;
+    return sent(setBootTarget(target)) && sent(restartDevice());
 }
 
 // A boot target or restart that never reached the dumper must not be taken

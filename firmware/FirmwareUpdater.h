@@ -59,6 +59,9 @@ private:
     bool allBanksMatch();
     int rebootIntoBootloader();
     int updateBanks(BootKind kind);
+    // Sets the boot target that leaves this bootloader for the application,
+    // and restarts the dumper. False when either command was not taken.
+    bool bootApplication(BootKind kind);
 
     bool sent(uint32_t bytesWritten);
     void report(const QString& text);

@@ -35,6 +35,10 @@ HeaderFields decodeHeader(const uint8_t* h) {
     f.trainer = (h[6] & 0x04) != 0;
     f.mirroring = (h[6] & 0x08) ? 4 : (h[6] & 0x01) ? 0 : 1;
     if (!f.nes2) {
+        f.archaic = (h[7] & 0x0C) != 0 || h[12] != 0 || h[13] != 0 || h[14] != 0 || h[15] != 0;
+        if (f.archaic) {
+            f.mapper = h[6] >> 4;
+        }
         f.prgSize = h[4] * kPrgUnit;
         f.chrSize = h[5] * kChrUnit;
         return f;

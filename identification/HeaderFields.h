@@ -1,12 +1,16 @@
-// What a 16-byte iNES or NES 2.0 header says, as the catalogue's headers and
-// dumped images carry it. NES 2.0 is told by (byte 7 & 0x0C) == 0x08; an iNES
-// header has no submapper and no RAM sizes.
+// What a 16-byte iNES or NES 2.0 header says, as the catalogue's headers,
+// dumped images and images offered for flashing carry it. NES 2.0 is told by
+// (byte 7 & 0x0C) == 0x08; an iNES header has no submapper and no RAM sizes.
+// An iNES header with other bits 3-2 of byte 7, or with anything in bytes
+// 12-15, was written by an old tool that filled bytes 7-15 with text (often
+// "DiskDude!"): only the low nibble of its mapper number counts.
 #pragma once
 
 #include <cstdint>
 
 struct HeaderFields {
     bool nes2 = false;
+    bool archaic = false;  // iNES with bytes 7-15 not to be trusted
     int mapper = 0;        // 0-255 for iNES, 0-4095 for NES 2.0
     int submapper = 0;     // NES 2.0 only
     uint64_t prgSize = 0;  // bytes

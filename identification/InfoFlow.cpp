@@ -127,7 +127,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
                 identified = true;
             }
             if (!candidates.name.isEmpty() && output.identified) {
-                output.identified(candidates.name);
+                output.identified(candidates.name, tailCrc);
             }
         }
         separator();
@@ -186,7 +186,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
         say(tr("Not in the database, check before dumping: %1").arg(unknown.join(tr(", "))));
     }
     if (info.title && output.identified) {
-        output.identified(fromDatabase(info.title));
+        output.identified(fromDatabase(info.title), tailCrc);
     }
     separator();
     return true;

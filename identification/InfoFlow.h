@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 struct GameDatabase;
@@ -28,8 +29,9 @@ struct InfoFlowOutput {
     std::function<void(const QString&)> say;  // one console entry (MainTab::info)
     std::function<void()> separator;          // Console::appendSeparator
     // The name of the identified cartridge (a game database title, or what the
-    // catalogue's candidates are called), when a run identified one.
-    std::function<void(const QString&)> identified;
+    // catalogue's candidates are called) and the tail CRC it was found by,
+    // when a run identified one.
+    std::function<void(const QString& name, uint32_t tailCrc)> identified;
 };
 
 // Runs the whole sequence once; lines are translated in the context "MainTab".

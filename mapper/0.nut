@@ -43,8 +43,15 @@ function ppu_dump(d, chr_size, crc) {
     ppu_read(d, 0x0000, chr_size);
 }
 
-// The erases check the sizes first: an image that cannot fit must not cost
-// the cartridge its contents.
+// Called before anything is erased: an image that cannot fit must not cost
+// the cartridge its contents. An image without CHR leaves the CHR chip as it
+// is.
+function flash_check(d, prg_size, chr_size) {
+    check_prg(prg_size);
+    if (chr_size != 0)
+        check_chr(chr_size);
+}
+
 function cpu_erase(d, prg_size, crc) {
     check_prg(prg_size);
     cpu_write_flash(d, 0xD555, 0xAA, 0xAAAA, 0x55, 0xD555, 0x80,

@@ -188,9 +188,10 @@ bool FamicomThread::prepareFlash() {
         emit log(tr("Load file failed."));
         return false;
     }
-    const QString sizeProblem = flashSizeProblem(header);
-    if (!sizeProblem.isEmpty()) {
-        emit log(sizeProblem);
+    // Checked again here: the file may have changed since the launch looked at it.
+    const QString imageProblem = flashImageProblem(header);
+    if (!imageProblem.isEmpty()) {
+        emit log(imageProblem);
         return false;
     }
     prgSize = static_cast<int>(imagePrgSize(header));

@@ -84,6 +84,18 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     return true;
 }
 
+std::optional<uint32_t> currentTailCrc() {
+    DumperConversation conversation(dumperConversationMutex());
+    if (!deviceOps()) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> tail(kTailLength, 0);
+    if (deviceOps()->cpuRead(kTailAddress, tail.data(), kTailLength) != kTailLength) {
+        return std::nullopt;
+    }
+    return calcCrc32(tail.data(), kTailLength);
+}
+
 bool checkRamSizeSet(int ramSize, const LaunchOutput& output) {
     if (ramSize != 0) {
         return true;
@@ -93,12 +105,24 @@ bool checkRamSizeSet(int ramSize, const LaunchOutput& output) {
     return false;
 }
 
-QString flashSizeProblem(const uint8_t* header) {
-    switch (checkFlashSizes(header)) {
-        case FlashSizeStatus::NoPrg:
+QString flashImageProblem(const uint8_t* header) {
+    switch (checkFlashImage(header)) {
+        case FlashImageStatus::MapperTooHigh:
+            return QCoreApplication::translate("MainTab",
+                                               "The ROM file's NES 2.0 header names mapper %1; "
+                                               "mapper scripts go up to mapper 255, so it cannot "
+                                               "be flashed.")
+                .arg(imageMapper(header));
+        case FlashImageStatus::Trainer:
+            return QCoreApplication::translate(
+                "MainTab",
+                "The ROM file holds a 512-byte trainer before its PRG (bit 2 of header byte 6), "
+                "which no cartridge board holds: remove it and clear that bit to flash the "
+                "image.");
+        case FlashImageStatus::NoPrg:
             return QCoreApplication::translate(
                 "MainTab", "The ROM file holds no PRG (header byte 4 is 0): nothing to flash.");
-        case FlashSizeStatus::TooLarge:
+        case FlashImageStatus::TooLarge:
             return QCoreApplication::translate(
                        "MainTab",
                        "The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any "
@@ -107,7 +131,7 @@ QString flashSizeProblem(const uint8_t* header) {
                 .arg(imageChrSize(header))
                 .arg(kLargestPrgSize)
                 .arg(kLargestChrSize);
-        case FlashSizeStatus::Ok:
+        case FlashImageStatus::Ok:
             break;
     }
     return QString();
@@ -131,7 +155,7 @@ int flashImageMapper(const QString& filePath, const LaunchOutput& output) {
         case ImageHeaderStatus::Ok:
             break;
     }
-    const QString problem = flashSizeProblem(header);
+    const QString problem = flashImageProblem(header);
     if (!problem.isEmpty()) {
         output.say(problem);
         return -1;

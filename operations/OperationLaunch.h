@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class FamicomThread;
 
@@ -51,18 +53,24 @@ QString userMapperScriptPath(int mmcType);
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
                    const QString& filePath, const LaunchOutput& output);
 
+// The tail CRC of the cartridge in the slot now, read without a message
+// through a dumper that an earlier initDevice in this process set up; none
+// when there was none or the read failed.
+std::optional<uint32_t> currentTailCrc();
+
 // Read RAM and Write RAM need a save-RAM size: false (with the message and a
 // separator) when it is 0.
 bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
 
 // Reads the header of an image offered for flashing. Returns the mapper number
 // it names (0-255), or -1 after reporting why the file is refused: not a
-// regular file, no header, no PRG, or larger than any cartridge.
+// regular file, no header, or an image that cannot be flashed as it stands
+// (checkFlashImage). Nothing is sent to the dumper.
 int flashImageMapper(const QString& filePath, const LaunchOutput& output);
 
-// Why an accepted header's sizes cannot be flashed (checkFlashSizes), or an
-// empty text when they can.
-QString flashSizeProblem(const uint8_t* header);
+// Why an accepted header cannot be flashed (checkFlashImage), or an empty text
+// when it can.
+QString flashImageProblem(const uint8_t* header);
 
 // The line announcing a started operation: its text, a line break, the file.
 QString operationAnnouncement(int operation, const QString& filePath);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "identification/HeaderFields.h"
+
 namespace {
 
 constexpr uint8_t kMagic[4] = {0x4E, 0x45, 0x53, 0x1A};
@@ -44,23 +46,30 @@ ImageHeaderStatus checkImageHeader(const uint8_t* data, uint32_t length) {
 }
 
 int imageMapper(const uint8_t* header) {
-    return (header[7] & 0xF0) | (header[6] >> 4);
+    return decodeHeader(header).mapper;
 }
 
-uint32_t imagePrgSize(const uint8_t* header) {
-    return header[4] * kInesPrgUnit;
+uint64_t imagePrgSize(const uint8_t* header) {
+    return decodeHeader(header).prgSize;
 }
 
-uint32_t imageChrSize(const uint8_t* header) {
-    return header[5] * kInesChrUnit;
+uint64_t imageChrSize(const uint8_t* header) {
+    return decodeHeader(header).chrSize;
 }
 
-FlashSizeStatus checkFlashSizes(const uint8_t* header) {
-    if (imagePrgSize(header) == 0) {
-        return FlashSizeStatus::NoPrg;
+FlashImageStatus checkFlashImage(const uint8_t* header) {
+    const HeaderFields fields = decodeHeader(header);
+    if (fields.mapper > kLargestFlashMapper) {
+        return FlashImageStatus::MapperTooHigh;
     }
-    if (imagePrgSize(header) > kLargestPrgSize || imageChrSize(header) > kLargestChrSize) {
-        return FlashSizeStatus::TooLarge;
+    if (fields.trainer) {
+        return FlashImageStatus::Trainer;
     }
-    return FlashSizeStatus::Ok;
+    if (fields.prgSize == 0) {
+        return FlashImageStatus::NoPrg;
+    }
+    if (fields.prgSize > kLargestPrgSize || fields.chrSize > kLargestChrSize) {
+        return FlashImageStatus::TooLarge;
+    }
+    return FlashImageStatus::Ok;
 }

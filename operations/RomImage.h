@@ -29,23 +29,29 @@ enum class ImageHeaderStatus {
 // Whether `length` bytes read from the start of a file are an acceptable image header.
 ImageHeaderStatus checkImageHeader(const uint8_t* data, uint32_t length);
 
-// What an accepted header says. Every other field (mirroring, battery, trainer,
-// bytes 8-15) is ignored: the PRG always starts at offset 16.
-int imageMapper(const uint8_t* header);  // 0-255
-uint32_t imagePrgSize(const uint8_t* header);
-uint32_t imageChrSize(const uint8_t* header);
+// What an accepted header says, read whole: iNES or NES 2.0 (mapper bits 8-11,
+// the larger and the exponent-multiplier sizes), and only the low mapper nibble
+// of an iNES header whose bytes 7-15 hold text of an old tool.
+int imageMapper(const uint8_t* header);  // 0-4095
+uint64_t imagePrgSize(const uint8_t* header);
+uint64_t imageChrSize(const uint8_t* header);
 
 // The largest areas the settings offer: an image that declares more is no
 // cartridge of this program, and its file is never read into memory.
 constexpr uint32_t kLargestPrgSize = 2048 * 1024;
 constexpr uint32_t kLargestChrSize = 1024 * 1024;
+// The mapper scripts and the settings go up to this mapper number.
+constexpr int kLargestFlashMapper = 255;
 
-enum class FlashSizeStatus {
+enum class FlashImageStatus {
     Ok,
-    NoPrg,     // header byte 4 is 0: there is nothing to flash
-    TooLarge,  // more PRG or CHR than any cartridge of the settings
+    MapperTooHigh,  // an NES 2.0 mapper number above 255: no script is for it
+    Trainer,        // 512 bytes before the PRG that no cartridge board holds
+    NoPrg,          // no PRG declared: there is nothing to flash
+    TooLarge,       // more PRG or CHR than any cartridge of the settings
 };
 
-// Whether an accepted header's sizes can be flashed; checked before anything
-// is sent to the dumper, since a board's erase cannot be undone.
-FlashSizeStatus checkFlashSizes(const uint8_t* header);
+// Whether an accepted header can be flashed as it stands: the PRG at offset 16,
+// the CHR right after it, and a mapper script for its board. Checked before
+// anything is sent to the dumper, since a board's erase cannot be undone.
+FlashImageStatus checkFlashImage(const uint8_t* header);

@@ -229,6 +229,12 @@ private:
                 }
                 return true;
             case 1:
+                // A script that cannot erase or program this image would
+                // leave a wait for an erase that never comes, or a blank
+                // cartridge: refused before anything is sent to it.
+                if (!canFlash()) {
+                    return false;
+                }
                 // A script may refuse the image before anything is erased: a
                 // refusal after the PRG erase would leave the cartridge blank.
                 if (definesEntry(v_, "flash_check") &&
@@ -274,11 +280,33 @@ private:
         }
     }
 
+    // Whether the script defines every entry a flash of this image calls;
+    // says which it lacks when it does not.
+    bool canFlash() {
+        QStringList needed = {QStringLiteral("cpu_erase"), QStringLiteral("cpu_flash")};
+        if (worker_->chrSize != 0) {
+            needed << QStringLiteral("ppu_erase") << QStringLiteral("ppu_flash");
+        }
+        QStringList missing;
+        for (const QString& entry : needed) {
+            if (!definesEntry(v_, entry.toLatin1().constData())) {
+                missing << entry;
+            }
+        }
+        if (missing.isEmpty()) {
+            return true;
+        }
+        say(QObject::tr("This board cannot be flashed: its mapper script defines no %1. "
+                        "Nothing was sent to the cartridge.")
+                .arg(missing.join(QStringLiteral(", "))));
+        return false;
+    }
+
     // An erase entry. One that raises an error (a size it refuses, a dumper
     // that stopped answering) ends the flash at once: nothing would ever make
-    // the chip read erased. One the script does not define is waited for.
+    // the chip read erased.
     bool erase(const char* entry, std::initializer_list<int32_t> integers) {
-        if (callEntry(v_, entry, worker_, integers) < 0 && definesEntry(v_, entry)) {
+        if (callEntry(v_, entry, worker_, integers) < 0) {
             if (!worker_->stopping()) {
                 say(QObject::tr("Script function %1 failed.").arg(QString::fromLatin1(entry)));
             }

@@ -1,7 +1,9 @@
 #include "shell/FileChooser.h"
 
 #include <QFileDialog>
-#include <QRegularExpression>
+#include <QFileInfo>
+
+#include "operations/SaveFileName.h"
 
 namespace {
 
@@ -26,23 +28,16 @@ void setFileChooser(FileChooser chooser) {
 
 QString chooseFile(QWidget* parent, FileDialogKind kind, const QString& caption,
                    const QString& directory, const QString& filter) {
-    return currentChooser()(parent, kind, caption, directory, filter);
-}
-
-QString safeFileName(const QString& name) {
-    QString out;
-    for (const QChar c : name) {
-        out += c.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(c) ? QChar('_') : c;
+    QString start = directory;
+    for (;;) {
+        const QString answer = currentChooser()(parent, kind, caption, start, filter);
+        if (kind != FileDialogKind::Save || answer.isEmpty()) {
+            return answer;
+        }
+        const QString path = withFilterSuffix(answer, filter);
+        if (path == answer || !QFileInfo::exists(path)) {
+            return path;
+        }
+        start = path;
     }
-    while (out.endsWith(QChar('.')) || out.endsWith(QChar(' '))) {
-        out.chop(1);
-    }
-    out = out.trimmed();
-    static const QRegularExpression reserved(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (reserved.match(out).hasMatch()) {
-        out.prepend(QChar('_'));
-    }
-    return out;
 }

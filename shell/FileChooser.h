@@ -21,11 +21,9 @@ using FileChooser =
 // Replaces the chooser; an empty function restores the dialogs.
 void setFileChooser(FileChooser chooser);
 
+// Asks with the chooser. A save answer whose file name has no suffix gets the
+// filter's (see withFilterSuffix); when a file of that name already exists,
+// which the operator never agreed to replace, the dialog opens again at that
+// name so that replacing it is confirmed, or another name is chosen.
 QString chooseFile(QWidget* parent, FileDialogKind kind, const QString& caption,
                    const QString& directory, const QString& filter);
-
-// `name` as a file name that Windows, macOS and Linux file systems all accept:
-// the characters < > : " / \ | ? * and control characters become '_', trailing
-// dots and blanks go, and a reserved device name (CON, NUL, COM1, ...) gets a
-// leading '_'. Empty when nothing is left.
-QString safeFileName(const QString& name);

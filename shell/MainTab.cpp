@@ -12,8 +12,10 @@
 #include "operations/FamicomThread.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RunReport.h"
+#include "operations/SaveFileName.h"
 #include "shell/Console.h"
 #include "shell/FileChooser.h"
+#include "shell/Mnemonic.h"
 #include "shell/Settings.h"
 
 namespace {
@@ -28,12 +30,13 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
     console_ = new Console(this);
     progress_ = new QProgressBar(this);
 
-    cancelButton_ = new QPushButton(tr("Cancel"), this);
-    infoButton_ = new QPushButton(tr("Info"), this);
-    dumpButton_ = new QPushButton(tr("Dump"), this);
-    readRamButton_ = new QPushButton(tr("Read RAM"), this);
-    flashButton_ = new QPushButton(tr("FLASH"), this);
-    writeRamButton_ = new QPushButton(tr("Write RAM"), this);
+    // Each button with its access key (Alt+letter).
+    cancelButton_ = new QPushButton(withMnemonic(tr("Cancel"), 'C'), this);
+    infoButton_ = new QPushButton(withMnemonic(tr("Info"), 'I'), this);
+    dumpButton_ = new QPushButton(withMnemonic(tr("Dump"), 'D'), this);
+    readRamButton_ = new QPushButton(withMnemonic(tr("Read RAM"), 'R'), this);
+    flashButton_ = new QPushButton(withMnemonic(tr("FLASH"), 'F'), this);
+    writeRamButton_ = new QPushButton(withMnemonic(tr("Write RAM"), 'W'), this);
 
     infoButton_->setToolTip(tr("Show cartridge information!"));
     dumpButton_->setToolTip(tr("Dump ROM from cartridge!"));
@@ -48,6 +51,9 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
     flashButton_->setObjectName("flashButton");
     writeRamButton_->setObjectName("writeRamButton");
     progress_->setObjectName("progressBar");
+    // What a screen reader calls the two widgets that have no label of their own.
+    console_->setAccessibleName(tr("Log"));
+    progress_->setAccessibleName(tr("Progress"));
 
     auto* buttonColumn = new QVBoxLayout;
     for (QPushButton* button :
@@ -66,6 +72,14 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
     layout->addLayout(topRow);
     layout->addLayout(consoleBox);
     layout->addLayout(progressRow);
+    // Tab goes through the settings, the operation buttons top to bottom,
+    // Cancel, and the console last, where it can be read line by line.
+    QWidget::setTabOrder(infoButton_, dumpButton_);
+    QWidget::setTabOrder(dumpButton_, readRamButton_);
+    QWidget::setTabOrder(readRamButton_, flashButton_);
+    QWidget::setTabOrder(flashButton_, writeRamButton_);
+    QWidget::setTabOrder(writeRamButton_, cancelButton_);
+    QWidget::setTabOrder(cancelButton_, console_);
 
     connect(infoButton_, &QPushButton::clicked, this, &MainTab::push_info);
     connect(dumpButton_, &QPushButton::clicked, this, &MainTab::push_read_rom);
@@ -126,13 +140,13 @@ bool MainTab::isWritingCartridge() const {
 QString MainTab::runningOperationName() const {
     switch (worker_->operation) {
         case kDumpRom:
-            return dumpButton_->text();
+            return tr("Dump");
         case kFlashRom:
-            return flashButton_->text();
+            return tr("FLASH");
         case kReadSave:
-            return readRamButton_->text();
+            return tr("Read RAM");
         case kWriteSave:
-            return writeRamButton_->text();
+            return tr("Write RAM");
     }
     return QString();
 }
@@ -157,18 +171,15 @@ void MainTab::push_info() {
     InfoFlowOutput out;
     out.say = [this](const QString& text) { info(text); };
     out.separator = [this] { console_->appendSeparator(); };
-    out.identified = [this](const QString& name) { identifiedName_ = name; };
-    identifiedName_.clear();
+    out.identified = [this](const QString& name, uint32_t tailCrc) {
+        identified_ = IdentifiedCartridge{name, tailCrc};
+    };
+    identified_ = IdentifiedCartridge();
     runInfoFlow(settings_->getCheckType(), out, *settings_);
 }
 
 void MainTab::push_read_rom() {
-    // The dialog proposes the name Info identified the cartridge by.
-    const QString proposed = safeFileName(identifiedName_);
-    const QString start =
-        proposed.isEmpty() ? QStringLiteral(".") : QStringLiteral("./") + proposed + ".nes";
-    const QString path = chooseFile(this, FileDialogKind::Save, tr("Read ROM to..."), start,
-                                    tr("FC/NES Rom (*.nes)"));
+    const QString path = askSaveFile(tr("Read ROM to..."), tr("FC/NES Rom (*.nes)"));
     if (prepareWorker(path)) {
         launch(kDumpRom, path);
     }
@@ -178,8 +189,7 @@ void MainTab::push_read_ram() {
     if (!checkRamSizeSet(settings_->getRamSize(), output())) {
         return;
     }
-    const QString path = chooseFile(this, FileDialogKind::Save, tr("Read SRAM to..."),
-                                    QStringLiteral("."), tr("FC/NES Save (*.sav)"));
+    const QString path = askSaveFile(tr("Read SRAM to..."), tr("FC/NES Save (*.sav)"));
     if (prepareWorker(path)) {
         launch(kReadSave, path);
     }
@@ -242,17 +252,30 @@ void MainTab::print_error(int err) {
     emit busyChanged(isBusy());
 }
 
+QString MainTab::askSaveFile(const QString& caption, const QString& filter) {
+    // The dialog proposes the name Info identified the cartridge by, as long
+    // as that cartridge is still the one in the slot.
+    const QString proposed =
+        identified_.name.isEmpty()
+            ? QString()
+            : proposedFileName(identified_, currentTailCrc(), filterSuffix(filter));
+    const QString start =
+        proposed.isEmpty() ? QStringLiteral(".") : QStringLiteral("./") + proposed;
+    return chooseFile(this, FileDialogKind::Save, caption, start, filter);
+}
+
 void MainTab::save_report() {
     if (isBusy()) {
         info(tr("The report can be saved once the running operation has ended."));
         return;
     }
-    const QString path =
-        chooseFile(this, FileDialogKind::Save, tr("Save report to..."),
-                   QStringLiteral("./fcdumper-report.txt"), tr("Text files (*.txt)"));
-    if (path.isEmpty()) {
+    const QString filter = tr("Text files (*.txt)");
+    const QString chosen = chooseFile(this, FileDialogKind::Save, tr("Save report to..."),
+                                      QStringLiteral("./fcdumper-report.txt"), filter);
+    if (chosen.isEmpty()) {
         return;
     }
+    const QString path = withFilterSuffix(chosen, filter);
     const QString text = runReportText(worker_->summary, console_->toPlainText().split('\n'),
                                        QDateTime::currentDateTime());
     info((saveRunReport(path, text) ? tr("Report saved to:")

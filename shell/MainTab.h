@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "operations/OperationLaunch.h"
+#include "operations/SaveFileName.h"
 
 class Console;
 class FamicomThread;
@@ -30,7 +31,8 @@ public:
     // The running operation writes to the cartridge (flash or save RAM), so
     // abandoning it could leave the cartridge half written.
     bool isWritingCartridge() const;
-    // The label of the running operation's button ("FLASH", "Write RAM", ...).
+    // The label of the running operation's button ("FLASH", "Write RAM", ...),
+    // without its access key.
     QString runningOperationName() const;
     // When the worker waits for a flash erase (it writes nothing then): cancels
     // the wait and waits for the run to end. True once the worker has ended.
@@ -59,6 +61,8 @@ public slots:
 
 private:
     LaunchOutput output();
+    // The save dialog of Dump and Read RAM.
+    QString askSaveFile(const QString& caption, const QString& filter);
     bool prepareWorker(const QString& filePath);
     void launch(int operation, const QString& filePath);
     void applyButtonStates();
@@ -75,7 +79,7 @@ private:
     QPushButton* writeRamButton_;
     FamicomThread* worker_;  // no parent; outlives the page while it still runs
 
-    QString identifiedName_;  // of the cartridge the last Info run identified
-    bool idle_ = true;        // setEnabledButtons(true) state
-    bool blocked_ = false;    // another tab's worker runs
+    IdentifiedCartridge identified_;  // by the last Info run
+    bool idle_ = true;                // setEnabledButtons(true) state
+    bool blocked_ = false;            // another tab's worker runs
 };

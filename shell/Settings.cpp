@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "shell/Mnemonic.h"
 #include "shell/SettingsOptions.h"
 
 namespace {
@@ -46,11 +47,13 @@ void storeAt(const Table& table, int index, int* stored) {
 }  // namespace
 
 Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
-    auto* mmcLabel = new QLabel(tr("MMC TYPE:"), this);
-    auto* mirLabel = new QLabel(tr("MIR TYPE:"), this);
-    auto* prgLabel = new QLabel(tr("PRG SIZE:"), this);
-    auto* chrLabel = new QLabel(tr("CHR SIZE:"), this);
-    auto* ramLabel = new QLabel(tr("RAM SIZE:"), this);
+    // Each label names its list for screen readers and takes its list's
+    // access key (Alt+letter).
+    auto* mmcLabel = new QLabel(withMnemonic(tr("MMC TYPE:"), 'M'), this);
+    auto* mirLabel = new QLabel(withMnemonic(tr("MIR TYPE:"), 'T'), this);
+    auto* prgLabel = new QLabel(withMnemonic(tr("PRG SIZE:"), 'P'), this);
+    auto* chrLabel = new QLabel(withMnemonic(tr("CHR SIZE:"), 'H'), this);
+    auto* ramLabel = new QLabel(withMnemonic(tr("RAM SIZE:"), 'A'), this);
 
     mmcList_ = new QComboBox(this);
     for (int mapper = 0; mapper < kMapperCount; ++mapper) {
@@ -61,8 +64,8 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     prgList_ = makeList(this, prgSizeOptions);
     chrList_ = makeList(this, chrSizeOptions);
     ramList_ = makeList(this, ramSizeOptions);
-    oldAdapterBox_ = new QCheckBox(tr("Enable old NES adapter support"), this);
-    nes2HeaderBox_ = new QCheckBox(tr("NES 2.0 header"), this);
+    oldAdapterBox_ = new QCheckBox(withMnemonic(tr("Enable old NES adapter support"), 'E'), this);
+    nes2HeaderBox_ = new QCheckBox(withMnemonic(tr("NES 2.0 header"), 'N'), this);
     nes2HeaderBox_->setToolTip(
         tr("A dump the catalogue verifies gets the catalogue's NES 2.0 header."));
 
@@ -73,6 +76,12 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     ramList_->setObjectName("ramSizeList");
     oldAdapterBox_->setObjectName("oldAdapterBox");
     nes2HeaderBox_->setObjectName("nes2HeaderBox");
+
+    mmcLabel->setBuddy(mmcList_);
+    mirLabel->setBuddy(mirList_);
+    prgLabel->setBuddy(prgList_);
+    chrLabel->setBuddy(chrList_);
+    ramLabel->setBuddy(ramList_);
 
     auto* labels = new QVBoxLayout;
     auto* lists = new QVBoxLayout;

@@ -178,6 +178,14 @@
         <source>&gt;Success!</source>
         <translation>&gt;成功！</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
 </context>
 <context>
     <name>MainTab</name>
@@ -188,6 +196,14 @@
     <message>
         <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
         <translation>ROM文件声明了 %1 字节的PRG和 %2 字节的CHR，超过了设置中任何卡带的容量（%3 和 %4）。</translation>
+    </message>
+    <message>
+        <source>The ROM file's NES 2.0 header names mapper %1; mapper scripts go up to mapper 255, so it cannot be flashed.</source>
+        <translation>ROM文件的NES 2.0文件头指定了Mapper %1；Mapper脚本最多只到255，因此无法烧录。</translation>
+    </message>
+    <message>
+        <source>The ROM file holds a 512-byte trainer before its PRG (bit 2 of header byte 6), which no cartridge board holds: remove it and clear that bit to flash the image.</source>
+        <translation>ROM文件在PRG之前带有512字节的Trainer（文件头第6字节的第2位），没有任何卡带电路板能容纳它：请删除Trainer并清除该位后再烧录。</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -517,6 +533,14 @@
         <source>Save report...</source>
         <translation>保存报告...</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -601,6 +625,10 @@
     <message>
         <source>Script function %1 failed.</source>
         <translation>脚本函数 %1 执行失败。</translation>
+    </message>
+    <message>
+        <source>This board cannot be flashed: its mapper script defines no %1. Nothing was sent to the cartridge.</source>
+        <translation>无法烧录此电路板：其Mapper脚本未定义 %1。没有向卡带发送任何内容。</translation>
     </message>
     <message>
         <source>Script function %1 is not defined.</source>

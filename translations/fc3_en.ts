@@ -178,6 +178,14 @@
         <source>&gt;Success!</source>
         <translation>&gt;Success!</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
 </context>
 <context>
     <name>MainTab</name>
@@ -188,6 +196,14 @@
     <message>
         <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
         <translation>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</translation>
+    </message>
+    <message>
+        <source>The ROM file's NES 2.0 header names mapper %1; mapper scripts go up to mapper 255, so it cannot be flashed.</source>
+        <translation>The ROM file's NES 2.0 header names mapper %1; mapper scripts go up to mapper 255, so it cannot be flashed.</translation>
+    </message>
+    <message>
+        <source>The ROM file holds a 512-byte trainer before its PRG (bit 2 of header byte 6), which no cartridge board holds: remove it and clear that bit to flash the image.</source>
+        <translation>The ROM file holds a 512-byte trainer before its PRG (bit 2 of header byte 6), which no cartridge board holds: remove it and clear that bit to flash the image.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -517,6 +533,14 @@
         <source>Save report...</source>
         <translation>Save report...</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -601,6 +625,10 @@
     <message>
         <source>Script function %1 failed.</source>
         <translation>Script function %1 failed.</translation>
+    </message>
+    <message>
+        <source>This board cannot be flashed: its mapper script defines no %1. Nothing was sent to the cartridge.</source>
+        <translation>This board cannot be flashed: its mapper script defines no %1. Nothing was sent to the cartridge.</translation>
     </message>
     <message>
         <source>Script function %1 is not defined.</source>

@@ -178,6 +178,14 @@
         <source>&gt;Success!</source>
         <translation>&gt;成功しました！</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
+    </message>
 </context>
 <context>
     <name>MainTab</name>
@@ -188,6 +196,14 @@
     <message>
         <source>The ROM file declares %1 bytes of PRG and %2 bytes of CHR, more than any cartridge of the settings (%3 and %4).</source>
         <translation>ROMファイルは PRG %1 バイト、CHR %2 バイトと記載していますが、設定で選べるどのカートリッジよりも大きいです（%3 と %4）。</translation>
+    </message>
+    <message>
+        <source>The ROM file's NES 2.0 header names mapper %1; mapper scripts go up to mapper 255, so it cannot be flashed.</source>
+        <translation>ROMファイルのNES 2.0ヘッダーはマッパー %1 を指定しています。マッパースクリプトは255までしかないため、書き込めません。</translation>
+    </message>
+    <message>
+        <source>The ROM file holds a 512-byte trainer before its PRG (bit 2 of header byte 6), which no cartridge board holds: remove it and clear that bit to flash the image.</source>
+        <translation>ROMファイルのPRGの前に512バイトのトレーナーがあります（ヘッダーのバイト6のビット2）。トレーナーを持つカートリッジ基板はありません。書き込むには、トレーナーを取り除いてそのビットをクリアしてください。</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -517,6 +533,14 @@
         <source>Save report...</source>
         <translation>レポートを保存...</translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -601,6 +625,10 @@
     <message>
         <source>Script function %1 failed.</source>
         <translation>スクリプト関数 %1 が失敗しました。</translation>
+    </message>
+    <message>
+        <source>This board cannot be flashed: its mapper script defines no %1. Nothing was sent to the cartridge.</source>
+        <translation>この基板には書き込めません：マッパースクリプトに %1 が定義されていません。カートリッジには何も送っていません。</translation>
     </message>
     <message>
         <source>Script function %1 is not defined.</source>

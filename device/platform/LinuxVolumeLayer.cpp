@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -211,20 +212,36 @@ std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
     return volumes;
 }
 
-bool LinuxVolumeLayer::findVolume(char letter, RemovableVolume* volume) {
+bool LinuxVolumeLayer::isCurrent(const RemovableVolume& volume) {
+    struct stat st;
+    return ::stat(volume.mountPoint.c_str(), &st) == 0 &&
+           st.st_dev == makedev(volume.major, volume.minor);
+}
+
+bool LinuxVolumeLayer::lookUp(const std::function<bool(const RemovableVolume&)>& match,
+                              RemovableVolume* volume) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A record of the last scan is taken while its filesystem is still the one
+    // mounted at its mount point. A replugged dumper comes back as another
+    // device (often at the same place) and an unplugged one leaves its mount
+    // point to the filesystem below: either way the volumes are listed afresh,
+    // and the fresh record stands even when it does not match either.
+    for (const bool fresh : {false, true}) {
         for (const RemovableVolume& v : lastScan_) {
-            if (v.letter == letter) {
+            if (match(v) && (fresh || isCurrent(v))) {
                 *volume = v;
                 return true;
             }
         }
-        if (attempt == 0) {
+        if (!fresh) {
             lastScan_ = removableVolumes();
         }
     }
     return false;
+}
+
+bool LinuxVolumeLayer::findVolume(char letter, RemovableVolume* volume) {
+    return lookUp([letter](const RemovableVolume& v) { return v.letter == letter; }, volume);
 }
 
 uint32_t LinuxVolumeLayer::driveMask() {
@@ -276,19 +293,11 @@ bool LinuxVolumeLayer::volumeOfPath(const std::string& path, RemovableVolume* vo
         return false;
     }
     const std::string root = path.substr(0, slash);
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        for (const RemovableVolume& v : lastScan_) {
-            if (v.mountPoint == root || (root.empty() && v.mountPoint == "/")) {
-                *volume = v;
-                return true;
-            }
-        }
-        if (attempt == 0) {
-            lastScan_ = removableVolumes();
-        }
-    }
-    return false;
+    return lookUp(
+        [&root](const RemovableVolume& v) {
+            return v.mountPoint == root || (root.empty() && v.mountPoint == "/");
+        },
+        volume);
 }
 
 int LinuxVolumeLayer::pathHandle(const std::string& path, IoStatus* status) {

@@ -8,6 +8,7 @@
 // holds the volume against other programs with flock() on its root folder.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -85,9 +86,13 @@ private:
     // The volume whose root holds the file at `path`.
     bool volumeOfPath(const std::string& path, RemovableVolume* volume);
     // Looks the letter up in the list of the last scan, scanning again when the
-    // letter is not in it; paths are built for every transfer, so this keeps
-    // mountinfo out of the data path.
+    // letter is not in it or its volume is no longer mounted as recorded; paths
+    // are built for every transfer, so this keeps mountinfo out of the data path.
     bool findVolume(char letter, RemovableVolume* volume);
+    // The first volume of the last scan that `match` accepts, on the same terms.
+    bool lookUp(const std::function<bool(const RemovableVolume&)>& match, RemovableVolume* volume);
+    // True while the filesystem mounted at the volume's mount point is the recorded one.
+    static bool isCurrent(const RemovableVolume& volume);
     bool isRemovableDevice(unsigned major, unsigned minor) const;
     std::string labelOf(const MountEntry& entry) const;
 

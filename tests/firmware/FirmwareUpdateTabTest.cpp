@@ -62,7 +62,7 @@ private slots:
         FirmwareUpdateTab tab;
         auto* button = tab.findChild<QPushButton*>();
         QVERIFY(button);
-        QCOMPARE(button->text(), QString("Update Firmware"));
+        QCOMPARE(button->text(), QString("&Update Firmware"));
         QVERIFY(button->isEnabled());
         QVERIFY(!tab.isBusy());
         QCOMPARE(paragraphs(tab.findChild<Console*>()),

@@ -293,24 +293,37 @@ INSTANTIATE_TEST_SUITE_P(
                                          "",
                                          {"Not need update firmware."},
                                          1,
-                                         false},
-                      ClassificationCase{"LegacyBootloaderWithCurrentFirmware",
-                                         bootloader(305, true),
-                                         "",
-                                         {"Firmware is the last one.",
-                                          "Reinsert the USB data cable and enter the normal mode."},
-                                         1,
-                                         true}),
+                                         false}),
     [](const ::testing::TestParamInfo<ClassificationCase>& info) { return info.param.name; });
 
+// Either bootloader over an area that already holds the package (an update cut
+// off just before its restart leaves it so) is sent back to the application
+// with its own boot target, without touching a bank.
 TEST_F(FirmwareUpdaterTest, BootloaderWithCurrentFirmwareIsSentBackToIt) {
-    plug(bootloader(305));
-    const RunResult r = run();
-    EXPECT_EQ(r.lines, deviceInformation("BOOT_NES_V2_400") << "Firmware is the last one.");
-    EXPECT_EQ(r.err, 1);
-    EXPECT_EQ(recorder_.timeline,
-              concat({bootloaderQueries(), allBankQueries(), {"boot 0x00000000", "restart"}}));
-    EXPECT_EQ(identityNow(), "NES_PCB02_FW305");
+    const struct {
+        bool legacy;
+        const char* identity;
+        std::vector<std::string> queries;
+        const char* boot;
+    } cases[] = {
+        {false, "BOOT_NES_V2_400", bootloaderQueries(), "boot 0x00000000"},
+        {true, "BOOT0301_NES", concat({bootloaderQueries(), bootloaderQueries()}),
+         "boot 0xFFFFFFFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identity);
+        emu::EmulatedDumper dumper;
+        std::string error;
+        ASSERT_TRUE(dumper.start(bootloader(305, c.legacy), &error)) << error;
+        emulated_.attach('E', &dumper);
+        resetDumperState();
+        const RunResult r = run();
+        EXPECT_EQ(r.lines, deviceInformation(c.identity) << "Firmware is the last one.");
+        EXPECT_EQ(r.err, 1);
+        EXPECT_EQ(recorder_.timeline, concat({c.queries, allBankQueries(), {c.boot, "restart"}}));
+        EXPECT_EQ(identityNow(), "NES_PCB02_FW305");
+        emulated_.detach('E');
+    }
 }
 
 TEST_F(FirmwareUpdaterTest, OldApplicationIsRebootedIntoItsBootloaderThenUpdated) {
@@ -389,6 +402,8 @@ TEST_F(FirmwareUpdaterTest, RestartCommandsThatWereNotSentAreNotSuccess) {
     } cases[] = {
         {"back to the application, boot target", bootloader(305), frame::kSetBootTarget, nullptr},
         {"back to the application, restart", bootloader(305), frame::kRestartDevice, nullptr},
+        {"legacy back to the application, boot target", bootloader(305, true),
+         frame::kSetBootTarget, nullptr},
         {"reboot into the bootloader, boot target", application(304), frame::kSetBootTarget,
          "Reboot success. please update again."},
         {"reboot into the bootloader, restart", application(304), frame::kRestartDevice,

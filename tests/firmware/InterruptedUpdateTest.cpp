@@ -36,10 +36,26 @@ bool claimsCurrentFirmware(const QStringList& lines) {
            lines.contains("Not need update firmware.");
 }
 
-enum class Start { Bootloader, Application };
+// Where the dumper starts: in either bootloader, or in its application on
+// either bootloader (rebooted into it by the first run).
+enum class Start { Bootloader, Application, LegacyBootloader, ApplicationOnLegacyBootloader };
+
+const char* startName(Start start) {
+    switch (start) {
+        case Start::Bootloader:
+            return "FromTheBootloader";
+        case Start::Application:
+            return "FromTheApplication";
+        case Start::LegacyBootloader:
+            return "FromTheLegacyBootloader";
+        case Start::ApplicationOnLegacyBootloader:
+            return "FromTheApplicationOnTheLegacyBootloader";
+    }
+    return "";
+}
 
 void PrintTo(Start start, std::ostream* out) {
-    *out << (start == Start::Bootloader ? "from the bootloader" : "from the application");
+    *out << startName(start);
 }
 
 // One dumper across plug sessions: each session starts it from the state the
@@ -50,8 +66,10 @@ class PluggedDumper {
 public:
     explicit PluggedDumper(Start start) {
         options_.firmwareVersion = 304;
-        options_.bootMode =
-            start == Start::Bootloader ? emu::BootMode::BootloaderV2 : emu::BootMode::Application;
+        options_.bootMode = start == Start::Bootloader         ? emu::BootMode::BootloaderV2
+                            : start == Start::LegacyBootloader ? emu::BootMode::BootloaderLegacy
+                                                               : emu::BootMode::Application;
+        options_.legacyBootloader = start == Start::ApplicationOnLegacyBootloader;
     }
     ~PluggedDumper() { unplug(); }
 
@@ -176,10 +194,11 @@ TEST_P(InterruptedUpdateTest, BankThatDidNotTakeIsWrittenByTheNextRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, InterruptedUpdateTest,
-                         ::testing::Values(Start::Bootloader, Start::Application),
+                         ::testing::Values(Start::Bootloader, Start::Application,
+                                           Start::LegacyBootloader,
+                                           Start::ApplicationOnLegacyBootloader),
                          [](const ::testing::TestParamInfo<Start>& info) {
-                             return info.param == Start::Bootloader ? "FromTheBootloader"
-                                                                    : "FromTheApplication";
+                             return std::string(startName(info.param));
                          });
 
 }  // namespace

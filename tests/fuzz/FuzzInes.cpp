@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkImageHeader(data, static_cast<uint32_t>(size));
     if (size >= static_cast<size_t>(kInesHeaderSize)) {
         imageMapper(data);
-        checkFlashSizes(data);
-        flashSizeProblem(data);
+        checkFlashImage(data);
+        flashImageProblem(data);
     }
     const QString path = QString::fromStdString(fuzz::writeInput("image.nes", data, size));
     const LaunchOutput quiet{[](const QString&) {}, [] {}};

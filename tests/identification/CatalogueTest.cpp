@@ -187,6 +187,8 @@ TEST(HeaderFields, DecodesINesAndNes2) {
          8192},
         {"4E45531A080010080000070700000001", true, 1, 0, 131072, 0, 1, false, false, 8192, 0, 8192,
          0},
+        // Bytes 7-15 "DiskDude!": only the low mapper nibble counts (4, not 0x44).
+        {"4E45531A0201404469736B4475646521", false, 4, 0, 32768, 8192, 1, false, false, 0, 0, 0, 0},
         // Exponent-multiplier form: 2^10 * 3 bytes of PRG; four-screen.
         {"4E45531A29000808000F000000000000", true, 0, 0, 3072, 0, 4, false, false, 0, 0, 0, 0},
     };

@@ -484,7 +484,11 @@ TEST(InfoFlow, CatalogueNamesTheCandidatesOfAnUnknownTail) {
         InfoFlowOutput output;
         output.say = [&lines](const QString& text) { lines.push_back(text.toStdString()); };
         output.separator = [&lines] { lines.push_back(kSeparator); };
-        output.identified = [&proposed](const QString& name) { proposed = name.toStdString(); };
+        uint32_t namedBy = 0;
+        output.identified = [&proposed, &namedBy](const QString& name, uint32_t tailCrc) {
+            proposed = name.toStdString();
+            namedBy = tailCrc;
+        };
         RecordingSettings settings;
         EXPECT_EQ(runInfoFlow(false, output, settings), c.identified);
         std::vector<std::string> expected = lead(QString::number(c.tail, 16).toStdString());
@@ -504,6 +508,8 @@ TEST(InfoFlow, CatalogueNamesTheCandidatesOfAnUnknownTail) {
         }
         EXPECT_EQ(settings.calls, c.settings);
         EXPECT_EQ(proposed, c.proposed);
+        // The name belongs to the tail it was found by.
+        EXPECT_EQ(namedBy, proposed.empty() ? 0u : c.tail);
         transactions.push_back(emulator.dumper().transactions().size());
     }
     // The catalogue costs no transaction.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +106,88 @@ TEST(CartridgeCommands, FlashTakesTheMapperFromTheImage) {
     r = cli("flash '" + dumper.path("text.nes").string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "ROM File format not suppor.\n");
+}
+
+std::vector<uint8_t> imageWithHeader(std::vector<uint8_t> header4to15, size_t bodySize) {
+    std::vector<uint8_t> image = {'N', 'E', 'S', 0x1A};
+    header4to15.resize(12, 0);
+    image.insert(image.end(), header4to15.begin(), header4to15.end());
+    for (size_t i = 0; i < bodySize; ++i) {
+        image.push_back(static_cast<uint8_t>(i * 13 + 5));
+    }
+    return image;
+}
+
+std::vector<std::string> lines(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) {
+        all.push_back(line);
+    }
+    return all;
+}
+
+// Images the flash cart cannot take as they stand. Each is refused with its
+// reason before anything reaches the cartridge; what the launch can tell from
+// the header is refused before anything is sent to the dumper at all. A dump
+// afterwards reads the cartridge as it was.
+TEST(CartridgeCommands, FlashRefusesWhatTheBoardCannotTake) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    const fs::path trace =
+        ::testing::TempDir() + "fc-flash-refusals-" + std::to_string(getpid()) + ".trace";
+    MountedDumper dumper(spec, "--flash --trace '" + trace.string() + "'");
+    ASSERT_TRUE(dumper.ok());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> image;
+        const char* message;
+        bool sendsNothing;
+    } cases[] = {
+        {"nrom-16k-chr", imageWithHeader({2, 2}, 32768 + 16384),
+         "NROM boards hold 8 KiB of CHR, not 16384 bytes", false},
+        {"trainer", imageWithHeader({2, 1, 0x04}, 512 + 32768 + 8192),
+         "The ROM file holds a 512-byte trainer before its PRG", true},
+        {"nes2-4mib-prg", imageWithHeader({2, 1, 0x00, 0x08, 0x00, 0x01}, 32768 + 8192),
+         "The ROM file declares 4227072 bytes of PRG", true},
+        {"nes2-mapper-256", imageWithHeader({2, 1, 0x00, 0x08, 0x01}, 32768 + 8192),
+         "NES 2.0 header names mapper 256", true},
+        {"mapper-2", imageWithHeader({2, 0, 0x20}, 32768),
+         "This board cannot be flashed: its mapper script defines no cpu_erase, cpu_flash.", false},
+        {"nes2-mapper-258", imageWithHeader({2, 0, 0x20, 0x08, 0x01}, 32768),
+         "NES 2.0 header names mapper 258", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dumper.path(std::string(c.name) + ".nes");
+        writeBytes(file, c.image);
+        const size_t before = lines(trace).size();
+        const Result r = cli("flash '" + file.string() + "'");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Start erase PRG..."), std::string::npos) << r.out;
+        const std::vector<std::string> all = lines(trace);
+        ASSERT_GE(all.size(), before);
+        if (c.sendsNothing) {
+            EXPECT_EQ(all.size(), before) << all.back();
+        } else {
+            EXPECT_GT(all.size(), before) << "the worker did not reach the dumper";
+        }
+        for (size_t i = before; i < all.size(); ++i) {
+            for (const char* write : {"cpuWriteBytes", "cpuWriteFlashBytes", "ppuWriteBytes",
+                                      "prgFlashData", "chrFlashData", "flashConfigure"}) {
+                EXPECT_EQ(all[i].find(write), std::string::npos) << all[i];
+            }
+        }
+    }
+    const Result r = cli("dump '" + dumper.path("after.nes").string() +
+                         "' --prg 32K --chr 8K --mirroring VERTICAL");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(readBytes(dumper.path("after.nes")), dumper.image());
+    std::error_code ec;
+    fs::remove(trace, ec);
 }
 
 TEST(CartridgeCommands, RefusalsBeforeTheWorkerStarts) {

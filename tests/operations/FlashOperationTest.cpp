@@ -70,56 +70,95 @@ TEST(FlashOperation, ImagesThatDoNotHoldWhatTheyDeclareAreRefusedBeforeTheScript
     EXPECT_EQ(bench.dumper().board()->prgContents(), before);
 }
 
-// The script's erase checks what it is handed: 48 KiB of PRG do not fit an
-// NROM board, so nothing is erased and the flash ends at once.
-TEST(FlashOperation, AnImageTheBoardCannotHoldIsRefusedBeforeTheErase) {
-    CartridgeBench bench(flashCart(), true);
-    ASSERT_TRUE(bench.ok()) << bench.error();
-    const std::vector<uint8_t> before = bench.dumper().board()->prgContents();
-    const QString path = bench.path("big.nes");
-    optest::writeFile(path, nromImage(3, 1, 49152 + 8192));
-    FamicomThread worker;
-    optest::setUpWorker(worker, 1, optest::shippedScript(0), path, 16384, 0);
-    const auto start = std::chrono::steady_clock::now();
-    const RunRecord run = optest::runWorker(worker);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_FALSE(run.succeeded());
-    EXPECT_TRUE(run.logContains("NROM boards hold 16 or 32 KiB of PRG, not 49152 bytes"))
-        << run.text().toStdString();
-    EXPECT_TRUE(run.logged("Script function cpu_erase failed."));
-    EXPECT_FALSE(run.logged("Erase PRG finish."));
-    EXPECT_FALSE(run.logged("Start flash PRG..."));
-    EXPECT_EQ(bench.dumper().board()->prgContents(), before);
-    for (const emu::Transaction& t : bench.dumper().transactions()) {
-        EXPECT_EQ(t.text.find("cpuWriteFlashBytes"), std::string::npos) << t.text;
+// Whether the dumper was sent anything that writes to the cartridge.
+bool cartridgeWritten(emu::EmulatedDumper& dumper) {
+    for (const emu::Transaction& t : dumper.transactions()) {
+        for (const char* write : {"cpuWriteBytes", "cpuWriteFlashBytes", "ppuWriteBytes",
+                                  "prgFlashData", "chrFlashData", "flashConfigure"}) {
+            if (t.text.find(write) != std::string::npos) {
+                return true;
+            }
+        }
     }
+    return false;
 }
 
-// What the script's flash_check refuses is refused before any erase: an image
-// with CHR for UNROM 512, whose board has CHR RAM.
-TEST(FlashOperation, AnImageTheScriptRefusesLeavesTheCartridgeUntouched) {
-    emu::CartridgeSpec spec;
-    spec.mapper = 30;
-    spec.prgSize = 256 * 1024;
-    spec.chrSize = 0;
-    CartridgeBench bench(spec, true);
-    ASSERT_TRUE(bench.ok()) << bench.error();
-    const std::vector<uint8_t> before = bench.dumper().board()->prgContents();
-    const QString path = bench.path("with-chr.nes");
-    std::vector<uint8_t> image = nromImage(16, 1, 256 * 1024 + 8192);
-    image[6] = 0xE0;  // mapper 30
-    image[7] = 0x10;
-    optest::writeFile(path, image);
-    FamicomThread worker;
-    optest::setUpWorker(worker, 1, optest::shippedScript(30), path, 256 * 1024, 8192);
-    worker.mmcType = 30;
-    const RunRecord run = optest::runWorker(worker);
-    EXPECT_FALSE(run.succeeded());
-    EXPECT_TRUE(run.logContains("UNROM 512 boards have CHR RAM: an image for them holds no CHR"))
-        << run.text().toStdString();
-    EXPECT_TRUE(run.logged("Script function flash_check failed."));
-    EXPECT_FALSE(run.logged("Start erase PRG..."));
-    EXPECT_EQ(bench.dumper().board()->prgContents(), before);
+// Images a board cannot take as they stand: refused before the first erase,
+// within moments, with the cartridge as it was and nothing written to it.
+TEST(FlashOperation, WhatTheBoardCannotTakeIsRefusedBeforeAnyErase) {
+    emu::CartridgeSpec unrom512;
+    unrom512.mapper = 30;
+    unrom512.prgSize = 256 * 1024;
+    unrom512.chrSize = 0;
+    std::vector<uint8_t> withChr = nromImage(16, 1, 256 * 1024 + 8192);
+    withChr[6] = 0xE0;  // mapper 30
+    withChr[7] = 0x10;
+    std::vector<uint8_t> trainer = nromImage(2, 1, 512 + 32768 + 8192);
+    trainer[6] = 0x04;
+    std::vector<uint8_t> uxrom = nromImage(2, 0, 32768);
+    uxrom[6] = 0x20;  // mapper 2: no erase or flash entries
+
+    const struct {
+        const char* name;
+        emu::CartridgeSpec cart;
+        int mapper;  // whose shipped script runs
+        std::vector<uint8_t> image;
+        std::vector<const char*> messages;
+    } cases[] = {
+        {"NROM with 16 KiB of CHR",
+         flashCart(),
+         0,
+         nromImage(2, 2, 32768 + 16384),
+         {"NROM boards hold 8 KiB of CHR, not 16384 bytes", "Script function flash_check failed."}},
+        {"NROM with 48 KiB of PRG",
+         flashCart(),
+         0,
+         nromImage(3, 1, 49152 + 8192),
+         {"NROM boards hold 16 or 32 KiB of PRG, not 49152 bytes",
+          "Script function flash_check failed."}},
+        {"UNROM 512 with CHR",
+         unrom512,
+         30,
+         withChr,
+         {"UNROM 512 boards have CHR RAM: an image for them holds no CHR",
+          "Script function flash_check failed."}},
+        {"a script without erase and flash entries",
+         flashCart(),
+         2,
+         uxrom,
+         {"This board cannot be flashed: its mapper script defines no cpu_erase, cpu_flash. "
+          "Nothing was sent to the cartridge."}},
+        // The launch refuses it too; the worker reads the header for itself.
+        {"a trainer",
+         flashCart(),
+         0,
+         trainer,
+         {"The ROM file holds a 512-byte trainer before its PRG (bit 2 of header byte 6), which "
+          "no cartridge board holds: remove it and clear that bit to flash the image."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CartridgeBench bench(c.cart, true);
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        const std::vector<uint8_t> prg = bench.dumper().board()->prgContents();
+        const std::vector<uint8_t> chr = bench.dumper().board()->chrContents();
+        const QString path = bench.path("image.nes");
+        optest::writeFile(path, c.image);
+        FamicomThread worker;
+        optest::setUpWorker(worker, 1, optest::shippedScript(c.mapper), path, 16384, 0);
+        worker.mmcType = c.mapper;
+        const auto start = std::chrono::steady_clock::now();
+        const RunRecord run = optest::runWorker(worker);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(run.succeeded());
+        for (const char* message : c.messages) {
+            EXPECT_TRUE(run.logContains(message)) << message << "\n" << run.text().toStdString();
+        }
+        EXPECT_FALSE(run.logged("Start erase PRG..."));
+        EXPECT_FALSE(cartridgeWritten(bench.dumper()));
+        EXPECT_EQ(bench.dumper().board()->prgContents(), prg);
+        EXPECT_EQ(bench.dumper().board()->chrContents(), chr);
+    }
 }
 
 // A dumper that goes away while its chip erases: the wait ends at the first

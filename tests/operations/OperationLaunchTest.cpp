@@ -272,7 +272,32 @@ TEST(OperationLaunch, FlashImageHeaderChecks) {
         {"magic.nes", std::string("NES\x1B", 4) + std::string(12, '\0'), -1,
          "ROM File format not suppor."},
         {"mmc3.nes", std::string("NES\x1A\x02\x01\x40\x00", 8) + std::string(8, '\0'), 4, nullptr},
-        {"fme7.nes", std::string("NES\x1A\x02\x01\x5F\x4E", 8) + std::string(8, '\0'), 69, nullptr},
+        // The low nibbles of bytes 6 and 7 do not name the mapper.
+        {"fme7.nes", std::string("NES\x1A\x02\x01\x5B\x43", 8) + std::string(8, '\0'), 69, nullptr},
+        // Bytes 7-15 written by an old tool: only the low mapper nibble counts.
+        {"diskdude.nes", std::string("NES\x1A\x02\x01\x40", 7) + "DiskDude!", 4, nullptr},
+        {"junk.nes", std::string("NES\x1A\x02\x01\x50\x40", 8) + std::string("\0\0\0\0abcd", 8), 5,
+         nullptr},
+        // NES 2.0: mapper bits 8-11 in byte 8, size bits 8-11 in byte 9.
+        {"nes2.nes", std::string("NES\x1A\x20\x00\xE0\x18\x00\x00", 10) + std::string(6, '\0'), 30,
+         nullptr},
+        {"mapper256.nes", std::string("NES\x1A\x02\x01\x00\x08\x01", 9) + std::string(7, '\0'), -1,
+         "The ROM file's NES 2.0 header names mapper 256; mapper scripts go up to mapper 255, so "
+         "it cannot be flashed."},
+        {"mapper258.nes", std::string("NES\x1A\x02\x00\x20\x08\x01", 9) + std::string(7, '\0'), -1,
+         "The ROM file's NES 2.0 header names mapper 258; mapper scripts go up to mapper 255, so "
+         "it cannot be flashed."},
+        {"4mib.nes", std::string("NES\x1A\x02\x01\x00\x08\x00\x01", 10) + std::string(6, '\0'), -1,
+         "The ROM file declares 4227072 bytes of PRG and 8192 bytes of CHR, more than any "
+         "cartridge of the settings (2097152 and 1048576)."},
+        // Exponent-multiplier form: 2^22 * 1 bytes of PRG.
+        {"exponent.nes", std::string("NES\x1A\x58\x01\x00\x08\x00\x0F", 10) + std::string(6, '\0'),
+         -1,
+         "The ROM file declares 4194304 bytes of PRG and 8192 bytes of CHR, more than any "
+         "cartridge of the settings (2097152 and 1048576)."},
+        {"trainer.nes", std::string("NES\x1A\x02\x01\x04\x00", 8) + std::string(8, '\0'), -1,
+         "The ROM file holds a 512-byte trainer before its PRG (bit 2 of header byte 6), which no "
+         "cartridge board holds: remove it and clear that bit to flash the image."},
         // Refused before anything is sent to the dumper.
         {"noprg.nes", std::string("NES\x1A\x00\x01\x00\x00", 8) + std::string(8, '\0'), -1,
          "The ROM file holds no PRG (header byte 4 is 0): nothing to flash."},

@@ -47,7 +47,7 @@ TEST(RomImage, HeaderFromCartridgeDescription) {
 }
 
 TEST(RomImage, AcceptanceOfAnOfferedImage) {
-    std::vector<uint8_t> good = {'N', 'E', 'S', 0x1A, 2, 1, 0x5F, 0x4E, 1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<uint8_t> good = {'N', 'E', 'S', 0x1A, 2, 1, 0x5F, 0x43, 0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> badMagic = good;
     badMagic[3] = 0x1B;
     EXPECT_EQ(checkImageHeader(good.data(), 16), ImageHeaderStatus::Ok);
@@ -55,7 +55,8 @@ TEST(RomImage, AcceptanceOfAnOfferedImage) {
     EXPECT_EQ(checkImageHeader(good.data(), 0), ImageHeaderStatus::TooShort);
     EXPECT_EQ(checkImageHeader(badMagic.data(), 16), ImageHeaderStatus::BadMagic);
 
-    // High nibbles only: 0x5F and 0x4E name mapper 69, whatever the low nibbles hold.
+    // High nibbles only: 0x5F and 0x43 name mapper 69 (bits 1-0 of byte 7 are the
+    // console type).
     EXPECT_EQ(imageMapper(good.data()), 69);
     EXPECT_EQ(imagePrgSize(good.data()), 32768u);
     EXPECT_EQ(imageChrSize(good.data()), 8192u);

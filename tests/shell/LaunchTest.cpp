@@ -210,7 +210,7 @@ TEST_F(LaunchTest, CatalogueNamesTheDumpAndTheNes2BoxTakesItsHeader) {
     start(image);
     QCheckBox* nes2 = settings()->findChild<QCheckBox*>("nes2HeaderBox");
     ASSERT_NE(nes2, nullptr);
-    EXPECT_EQ(nes2->text(), "NES 2.0 header");
+    EXPECT_EQ(nes2->text(), "&NES 2.0 header");
     EXPECT_FALSE(nes2->isChecked());
 
     // Before Info the dialog proposes no name.
@@ -310,6 +310,48 @@ TEST_F(LaunchTest, UserCataloguesVerifyTheDumpAndTheReportRecordsIt) {
                                          << text.toStdString();
     }
     setUserCatalogues(nullptr);
+}
+
+// Info names the cartridge; once it is swapped for another without a new
+// Info, neither save dialog proposes that name any more. A name typed without
+// a suffix is saved with the filter's.
+TEST_F(LaunchTest, ASwappedCartridgeIsNotOfferedTheNameOfTheOldOne) {
+    emu::CartridgeSpec spec = nrom(16384, 8192, emu::Mirroring::Horizontal);
+    spec.forceTailCrc = true;
+    spec.tailCrc = 0xA121D339;
+    start(shelltest::makeCartridge(spec));
+    button("infoButton")->click();
+    ASSERT_EQ(settings()->getPrgSize(), 16384);
+    settings()->selectRamSize(8192);
+    answer_.clear();
+    button("dumpButton")->click();
+    button("readRamButton")->click();
+    EXPECT_EQ(directories_,
+              (QStringList{"./Donkey Kong (Japan).nes", "./Donkey Kong (Japan).sav"}));
+
+    // Another cartridge goes into the slot.
+    const std::vector<uint8_t> other =
+        shelltest::makeCartridge(nrom(16384, 8192, emu::Mirroring::Vertical));
+    const QString otherPath = dir_.filePath("other.nes");
+    ASSERT_TRUE(shelltest::writeFile(otherPath, other));
+    std::string error;
+    ASSERT_TRUE(emulator_->dumper().stop(&error)) << error;
+    emu::EmulatorOptions options;
+    options.imagePath = otherPath.toStdString();
+    ASSERT_TRUE(emulator_->dumper().start(options, &error)) << error;
+    directories_.clear();
+    button("dumpButton")->click();
+    button("readRamButton")->click();
+    EXPECT_EQ(directories_, (QStringList{".", "."}));
+
+    answer_ = dir_.filePath("swapped");
+    settings()->selectMirType(0);
+    settings()->selectRamSize(0);
+    button("dumpButton")->click();
+    ASSERT_TRUE(waitForMainTab());
+    EXPECT_TRUE(entries().contains(dir_.filePath("swapped.nes")));
+    EXPECT_EQ(shelltest::readFile(dir_.filePath("swapped.nes")), other);
+    EXPECT_FALSE(QFile::exists(answer_));
 }
 
 // The Japanese translation carries the texts of the check, as the console

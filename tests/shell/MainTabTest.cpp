@@ -91,17 +91,18 @@ TEST_F(MainTabTest, StartsIdleWithTheStartUpLine) {
     EXPECT_EQ(progress()->text(), "0%");
     expectIdle();
 
+    // The labels with their access keys marked.
     const struct {
         const char* name;
         const char* label;
         const char* toolTip;
     } buttons[] = {
-        {"cancelButton", "Cancel", ""},
-        {"infoButton", "Info", "Show cartridge information!"},
-        {"dumpButton", "Dump", "Dump ROM from cartridge!"},
-        {"readRamButton", "Read RAM", "Read SRAM from cartridge!"},
-        {"flashButton", "FLASH", "Flash ROM to a writeable cartridge!"},
-        {"writeRamButton", "Write RAM", "Write SRAM to cartridge!"},
+        {"cancelButton", "&Cancel", ""},
+        {"infoButton", "&Info", "Show cartridge information!"},
+        {"dumpButton", "&Dump", "Dump ROM from cartridge!"},
+        {"readRamButton", "&Read RAM", "Read SRAM from cartridge!"},
+        {"flashButton", "&FLASH", "Flash ROM to a writeable cartridge!"},
+        {"writeRamButton", "&Write RAM", "Write SRAM to cartridge!"},
     };
     for (const auto& b : buttons) {
         ASSERT_NE(button(b.name), nullptr) << b.name;
@@ -341,29 +342,62 @@ TEST_F(MainTabTest, FlashTakesTheMapperFromTheImageEvenWhenTheLaunchFails) {
     expectIdle();
 }
 
-// The Dump dialog proposes the identified name; what a file system would
-// refuse in it is replaced.
-TEST(SafeFileName, KeepsWhatEveryFileSystemTakes) {
+// A typed name gets the suffix of the save dialog's filter. Where that names a
+// file that exists, which the dialog never asked about replacing, it asks
+// again, starting at that name.
+TEST(FileChooser, ASaveAnswerGetsTheFiltersSuffix) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(shelltest::writeFile(dir.filePath("taken.nes"), {1, 2, 3}));
+    const QString nes = QStringLiteral("FC/NES Rom (*.nes)");
     const struct {
         const char* name;
-        const char* safe;
+        FileDialogKind kind;
+        QStringList answers;  // of the dialogs in turn
+        QString chosen;
+        QStringList starts;  // where each dialog started
     } cases[] = {
-        {"Chubby Cherub (USA)", "Chubby Cherub (USA)"},
-        {"Dr. Mario (Japan, USA)", "Dr. Mario (Japan, USA)"},
-        {"A/B\\C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J"},
-        {"Tab\there", "Tab_here"},
-        {"Ends in dots... ", "Ends in dots"},
-        {"CON", "_CON"},
-        {"nul.txt", "_nul.txt"},
-        {"Console", "Console"},
-        {"...", ""},
-        {"", ""},
+        {"typed without suffix",
+         FileDialogKind::Save,
+         {dir.filePath("game")},
+         dir.filePath("game.nes"),
+         {"."}},
+        {"typed with it",
+         FileDialogKind::Save,
+         {dir.filePath("game.nes")},
+         dir.filePath("game.nes"),
+         {"."}},
+        {"cancelled", FileDialogKind::Save, {""}, "", {"."}},
+        {"suffixed name taken, then confirmed",
+         FileDialogKind::Save,
+         {dir.filePath("taken"), dir.filePath("taken.nes")},
+         dir.filePath("taken.nes"),
+         {".", dir.filePath("taken.nes")}},
+        {"suffixed name taken, then another",
+         FileDialogKind::Save,
+         {dir.filePath("taken"), dir.filePath("other")},
+         dir.filePath("other.nes"),
+         {".", dir.filePath("taken.nes")}},
+        {"open dialogs take the name as it is",
+         FileDialogKind::Open,
+         {dir.filePath("taken")},
+         dir.filePath("taken"),
+         {"."}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(safeFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.safe)) << c.name;
+        SCOPED_TRACE(c.name);
+        QStringList answers = c.answers;
+        QStringList starts;
+        setFileChooser([&](QWidget*, FileDialogKind, const QString&, const QString& directory,
+                           const QString&) {
+            starts << directory;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+        EXPECT_EQ(chooseFile(nullptr, c.kind, "Read ROM to...", ".", nes), c.chosen);
+        EXPECT_EQ(starts, c.starts);
     }
-    EXPECT_EQ(safeFileName(QString::fromUtf8("ドラゴンクエスト")),
-              QString::fromUtf8("ドラゴンクエスト"));
+    setFileChooser({});
+    EXPECT_EQ(shelltest::readFile(dir.filePath("taken.nes")), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 }  // namespace

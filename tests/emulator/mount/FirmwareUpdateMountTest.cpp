@@ -142,16 +142,30 @@ protected:
 const std::vector<std::string> kFromBootloader = {"--boot", "bootloader-v2", "--firmware-version",
                                                   "304"};
 const std::vector<std::string> kFromApplication = {"--firmware-version", "304"};
+const std::vector<std::string> kFromLegacyBootloader = {"--boot", "bootloader-legacy",
+                                                        "--firmware-version", "304"};
 
 // A full update from the bootloader is 6 + 20 bank CRC queries, then the banks
 // (about 200 transactions); from the application a reboot run of about 20
-// comes first. Each session's device check reads the identity twice more.
+// comes first. Each session's device check reads the identity twice more, so
+// a full update from the legacy bootloader sends its boot target as
+// transaction 191.
 TEST_F(FirmwareUpdateMountTest, PulledCableThenReplugFinishesTheUpdate) {
     const MountedCase cases[] = {
         {"bootloader: out before the bank queries end", kFromBootloader, {"--unplug-after", "25"}},
         {"bootloader: out among the bank writes", kFromBootloader, {"--unplug-after", "120"}},
         {"application: out in the reboot run", kFromApplication, {"--unplug-after", "14"}},
         {"application: out in the update run", kFromApplication, {"--unplug-after", "150"}},
+        // The whole area written, then out before the last bank's check or
+        // the boot target: the legacy bootloader must still be sent to the
+        // application after the replug.
+        {"legacy bootloader: out at the last bank's check",
+         kFromLegacyBootloader,
+         {"--unplug-after", "188"}},
+        {"legacy bootloader: out at its answer", kFromLegacyBootloader, {"--unplug-after", "189"}},
+        {"legacy bootloader: out at the boot target",
+         kFromLegacyBootloader,
+         {"--unplug-after", "190"}},
     };
     for (const MountedCase& c : cases) {
         play(c);
