@@ -27,10 +27,12 @@
 #include <memory>
 #include <optional>
 
+#include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
 #include "cli/ProgressBar.h"
 #include "operations/FamicomThread.h"
 #include "operations/OperationLaunch.h"
+#include "operations/RunReport.h"
 #include "shell/SettingsOptions.h"
 
 namespace {
@@ -76,6 +78,8 @@ struct Request {
     std::string file;
     CartridgeSettings settings;
     bool sizesGiven = false;  // --mapper, --mirroring, --prg, --chr or --ram
+    QStringList catalogues;   // dump: --catalogue FILE
+    std::string report;       // dump: --report FILE
 };
 
 // Parses FILE and the settings options; returns kExitSuccess or the usage
@@ -101,7 +105,8 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
             request->settings.oldAdapter = true;
             continue;
         }
-        const bool dumpOption = arg == "--passes" || arg == "--header";
+        const bool dumpOption =
+            arg == "--passes" || arg == "--header" || arg == "--catalogue" || arg == "--report";
         if (dumpOption && std::string(cmd.name) != "dump") {
             return usageError(cmd, "unknown option '" + arg + "'");
         }
@@ -114,6 +119,17 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
                 return usageError(cmd, arg + " needs a value");
             }
             value = args[++i];
+        }
+        if (arg == "--catalogue") {
+            request->catalogues << QString::fromStdString(value);
+            continue;
+        }
+        if (arg == "--report") {
+            if (value.empty()) {
+                return usageError(cmd, "--report needs a FILE");
+            }
+            request->report = value;
+            continue;
         }
         if (arg == "--passes") {
             if (value != "1" && value != "2") {
@@ -321,19 +337,44 @@ int launch(int operation, Request request) {
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     ProgressBar bar;
-    const LaunchOutput output{[&bar](const QString& text) { printEntry(bar, text); }, [] {}};
+    QStringList console;  // what the report records
+    auto say = [&bar, &console](const QString& text) {
+        console << text;
+        printEntry(bar, text);
+    };
+    const LaunchOutput output{say, [] {}};
+    FamicomThread worker;
+    const QString file = QFileInfo(QString::fromStdString(request.file)).absoluteFilePath();
+    // The report is written on every way out, a refusal before the run included.
+    auto finish = [&](int status) {
+        if (request.report.empty()) {
+            return status;
+        }
+        const RunSummary run =
+            worker.summary.ran ? worker.summary : unstartedRun(operation, request.settings, file);
+        const QString path = QString::fromStdString(request.report);
+        if (!saveRunReport(path, runReportText(run, console, QDateTime::currentDateTime()))) {
+            std::fprintf(stderr, "fcdumper-cli: the report could not be written to %s\n",
+                         request.report.c_str());
+            return status == kExitSuccess ? kExitFailure : status;
+        }
+        return status;
+    };
 
+    if (operation == kDumpRom) {
+        for (const QString& line : loadCatalogues(request.catalogues)) {
+            say(line);
+        }
+    }
     if (operation == kFlashRom) {
         const int mapper = flashImageMapper(QString::fromStdString(request.file), output);
         if (mapper < 0) {
-            return kExitFailure;
+            return finish(kExitFailure);
         }
         request.settings.mmcType = mapper;
     }
-    FamicomThread worker;
-    const QString file = QFileInfo(QString::fromStdString(request.file)).absoluteFilePath();
     if (!prepareWorker(worker, request.settings, file, output)) {
-        return kExitFailure;
+        return finish(kExitFailure);
     }
     worker.operation = operation;
     int result = 0;
@@ -343,32 +384,32 @@ int launch(int operation, Request request) {
             return;
         }
         worker.interrupt();
-        printEntry(bar, operation == kWriteSave
-                            ? QStringLiteral("Interrupt: the save-RAM write is finished "
-                                             "first, so that it is never left half done. "
-                                             "Press Ctrl-C again to stop at once.")
-                            : QStringLiteral("Interrupt: stopping after the transfer in "
-                                             "flight. Press Ctrl-C again to stop at once."));
+        say(operation == kWriteSave
+                ? QStringLiteral("Interrupt: the save-RAM write is finished "
+                                 "first, so that it is never left half done. "
+                                 "Press Ctrl-C again to stop at once.")
+                : QStringLiteral("Interrupt: stopping after the transfer in "
+                                 "flight. Press Ctrl-C again to stop at once."));
     });
-    QObject::connect(&worker, &FamicomThread::log, &app,
-                     [&](const QString& text) { printEntry(bar, text); });
+    QObject::connect(&worker, &FamicomThread::log, &app, [&](const QString& text) { say(text); });
     QObject::connect(&worker, &FamicomThread::set_progress, &app,
                      [&bar](int ile, int max) { bar.update(ile, max); });
     QObject::connect(&worker, &FamicomThread::error, &app, [&](int err) {
         result = err;
         bar.finish();
-        printEntry(bar, err == 1 ? QCoreApplication::translate("MainTab", ">Success!")
-                                 : QCoreApplication::translate("MainTab", ">Operation failure."));
+        say(err == 1 ? QCoreApplication::translate("MainTab", ">Success!")
+                     : QCoreApplication::translate("MainTab", ">Operation failure."));
         app.quit();
     });
     worker.start();
-    printEntry(bar, operationAnnouncement(operation, file));
+    say(operationAnnouncement(operation, file));
     app.exec();
     worker.wait();
     if (result != 1 && stopSignals.received() != 0) {
-        return 128 + stopSignals.received();  // the shell's convention for a stopping signal
+        return finish(128 +
+                      stopSignals.received());  // the shell's convention for a stopping signal
     }
-    return result == 1 ? kExitSuccess : kExitFailure;
+    return finish(result == 1 ? kExitSuccess : kExitFailure);
 }
 
 int runOperation(const char* name, int operation, const std::vector<std::string>& args) {
@@ -377,6 +418,11 @@ int runOperation(const char* name, int operation, const std::vector<std::string>
     const int parsed = parse(cmd, args, &request);
     if (parsed != kExitSuccess) {
         return parsed;
+    }
+    if (!request.report.empty() &&
+        QFileInfo(QString::fromStdString(request.report)).absoluteFilePath() ==
+            QFileInfo(QString::fromStdString(request.file)).absoluteFilePath()) {
+        return usageError(cmd, "--report must name another file than the image");
     }
     if (operation == kFlashRom && request.sizesGiven) {
         return usageError(cmd, "flash takes the mapper and the sizes from the image's header");

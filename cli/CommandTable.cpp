@@ -16,16 +16,19 @@ const std::vector<CliCommand>& cliCommands() {
          "one that holds a dumper, and prints its label and identity.\n"
          "Exit status: 0 when a dumper is found, 1 when none, 2 on a usage error.",
          runDevicesCommand},
-        {"info", "info [--old-adapter]",
+        {"info", "info [--old-adapter] [--catalogue FILE]...",
          "Identifies the cartridge in the dumper as the Info button does: prints the\n"
          "dumper's label and firmware and what the game database knows of the cartridge,\n"
          "then the settings it chose as options for a dump (--mapper N --mirroring X\n"
          "--prg SIZE --chr SIZE --ram SIZE). --old-adapter: the old NES adapter is in use.\n"
+         "--catalogue FILE: a No-Intro DAT or NES 2.0 XML database read beside the files\n"
+         "of ~/.local/share/fcdumper/catalogue/ (repeatable).\n"
          "Exit status: 0 when the cartridge was identified, 1 otherwise, 2 on a usage error.",
          runInfoCommand},
         {"dump",
          "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] "
-         "[--old-adapter] [--passes 1|2] [--header ines|nes2]",
+         "[--old-adapter] [--passes 1|2] [--header ines|nes2] [--catalogue FILE]... "
+         "[--report FILE.txt]",
          "Dumps the cartridge's ROM to an iNES image with the mapper script of the given\n"
          "mapper, as the Dump button does. Options are the settings panel's values and\n"
          "default to its start values: --mapper 0 (0-255), --mirroring AUTO (VERTICAL,\n"
@@ -35,12 +38,19 @@ const std::vector<CliCommand>& cliCommands() {
          "\">Success!\" or \">Operation failure.\"; a progress bar goes to stderr on a terminal.\n"
          "An existing FILE is replaced only by a complete dump. Ctrl-C (or SIGTERM) stops\n"
          "after the transfer in flight and writes nothing; a second one ends at once.\n"
-         "Every dump is checked: the CRC-32 of its PRG and CHR is looked up in the ROM\n"
-         "catalogue (\"Verified: <name>\"); a dump the catalogue does not know is read a\n"
-         "second time and written only when both reads agree. --passes 1 never reads\n"
-         "twice (for boards known to read reliably), --passes 2 always does.\n"
-         "--header nes2: a verified dump gets the catalogue's NES 2.0 header; the default\n"
-         "ines writes the iNES header made from the options.\n"
+         "Prints the CRC-32, SHA-1 and SHA-256 of the ROM without its header (PRG, then\n"
+         "CHR). Every dump is checked: the CRC-32 of its PRG and CHR is looked up in the\n"
+         "ROM catalogue and in the user's catalogue files (\"Verified: <name>\"), which\n"
+         "match on CRC-32 and size, confirmed by SHA-1 where they list one; a dump no\n"
+         "catalogue knows is read a second time and written only when both reads agree.\n"
+         "--passes 1 never reads twice (for boards known to read reliably), --passes 2\n"
+         "always does. --header nes2: a verified dump gets the NES 2.0 header of the NES\n"
+         "2.0 database that knows it, else the catalogue's; the default ines writes the\n"
+         "iNES header made from the options. --catalogue FILE: a No-Intro DAT or NES 2.0\n"
+         "XML database read beside the files of ~/.local/share/fcdumper/catalogue/\n"
+         "(repeatable). --report FILE.txt: a plain-text report of the run (settings,\n"
+         "dumper, checksums, transactions, duration, passes, the lines printed), written\n"
+         "also when the dump fails.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error, 128 + the signal's\n"
          "number when stopped by one (130 for Ctrl-C).",
          runDumpCommand},
@@ -62,12 +72,15 @@ const std::vector<CliCommand>& cliCommands() {
          "cannot flash is refused before anything is erased.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runFlashCommand},
-        {"verify", "verify FILE.nes",
-         "Looks a dumped image up in the ROM catalogue by the CRC-32 of its PRG and CHR:\n"
-         "prints \"Verified: <name>\" and its header field by field against the\n"
-         "catalogue's, or \"Not in the catalogue.\". Needs no dumper.\n"
-         "Exit status: 0 when verified, 1 when not in the catalogue or the file cannot be\n"
-         "read, 2 on a usage error.",
+        {"verify", "verify FILE.nes [--catalogue FILE]...",
+         "Prints the CRC-32, SHA-1 and SHA-256 of a dumped image without its header and\n"
+         "looks it up in the ROM catalogue and the user's catalogue files as a dump is:\n"
+         "prints \"Verified: <name>\" and its header field by field against the listed\n"
+         "one, or \"Not in the catalogue.\". --catalogue FILE: a No-Intro DAT or NES 2.0\n"
+         "XML database read beside the files of ~/.local/share/fcdumper/catalogue/\n"
+         "(repeatable). Needs no dumper.\n"
+         "Exit status: 0 when verified, 1 when not verified or the file cannot be read,\n"
+         "2 on a usage error.",
          runVerifyCommand},
         {"update-firmware", "update-firmware",
          "Runs one firmware update attempt on the dumper, as the Update tab does: reboots\n"

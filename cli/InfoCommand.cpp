@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
 #include "identification/InfoFlow.h"
 #include "shell/SettingsOptions.h"
@@ -85,12 +86,21 @@ private:
 
 int runInfoCommand(const std::vector<std::string>& args) {
     bool oldAdapter = false;
-    for (const std::string& a : args) {
-        if (a == "--old-adapter") {
+    QStringList catalogues;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool missing = false;
+        if (args[i] == "--old-adapter") {
             oldAdapter = true;
+        } else if (takeCatalogueOption(args, &i, &catalogues, &missing)) {
+            if (missing) {
+                return usageError(command(), "--catalogue needs a FILE");
+            }
         } else {
-            return usageError(command(), "unexpected argument '" + a + "'");
+            return usageError(command(), "unexpected argument '" + args[i] + "'");
         }
+    }
+    for (const QString& line : loadCatalogues(catalogues)) {
+        std::printf("%s\n", line.toUtf8().constData());
     }
     InfoFlowOutput output;
     output.say = [](const QString& text) {

@@ -8,10 +8,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
-#include "identification/Catalogue.h"
-#include "identification/Crc32.h"
+#include "identification/CatalogueMatch.h"
 #include "identification/HeaderFields.h"
+#include "identification/RomChecksums.h"
 
 namespace {
 
@@ -39,18 +40,27 @@ std::string bytes(uint64_t size) {
     return std::to_string(size) + " bytes";
 }
 
-// The CRC-32 of what follows the header (and a trainer): PRG and CHR as the
-// header declares them when the file holds them, else everything there is.
-uint32_t romCrc(const std::vector<uint8_t>& file, const HeaderFields& fields) {
+// What follows the header (and a trainer): PRG and CHR as the header declares
+// them when the file holds them, else everything there is.
+struct RomRange {
+    const uint8_t* data = nullptr;
+    uint64_t length = 0;
+};
+
+RomRange romRange(const std::vector<uint8_t>& file, const HeaderFields& fields) {
     const size_t start = kHeaderSize + (fields.trainer ? kTrainerSize : 0);
     if (file.size() <= start) {
-        return calcCrc32(nullptr, 0);
+        return {};
     }
     uint64_t length = file.size() - start;
     if (fields.prgSize + fields.chrSize <= length && fields.prgSize + fields.chrSize != 0) {
         length = fields.prgSize + fields.chrSize;
     }
-    return calcCrc32(file.data() + start, static_cast<uint32_t>(length));
+    return {file.data() + start, length};
+}
+
+void print(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
 }
 
 struct Row {
@@ -62,30 +72,62 @@ struct Row {
 }  // namespace
 
 int runVerifyCommand(const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
-        return usageError(command(), args.empty() ? "missing FILE" : "verify takes one FILE");
+    std::vector<std::string> files;
+    QStringList catalogues;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool missing = false;
+        if (takeCatalogueOption(args, &i, &catalogues, &missing)) {
+            if (missing) {
+                return usageError(command(), "--catalogue needs a FILE");
+            }
+        } else if (args[i].rfind("--", 0) == 0) {
+            return usageError(command(), "unknown option '" + args[i] + "'");
+        } else {
+            files.push_back(args[i]);
+        }
     }
-    std::ifstream in(args[0], std::ios::binary);
+    if (files.size() != 1) {
+        return usageError(command(), files.empty() ? "missing FILE" : "verify takes one FILE");
+    }
+    const std::string& path = files.front();
+    std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
     if (!in.good() && !in.eof()) {
-        std::fprintf(stderr, "fcdumper-cli: %s cannot be read\n", args[0].c_str());
+        std::fprintf(stderr, "fcdumper-cli: %s cannot be read\n", path.c_str());
         return kExitFailure;
     }
     if (file.size() < kHeaderSize || !std::equal(kMagic, kMagic + 4, file.begin())) {
-        std::fprintf(stderr, "fcdumper-cli: %s is not an iNES image\n", args[0].c_str());
+        std::fprintf(stderr, "fcdumper-cli: %s is not an iNES image\n", path.c_str());
         return kExitFailure;
+    }
+    for (const QString& line : loadCatalogues(catalogues)) {
+        print(line);
     }
     const HeaderFields have = decodeHeader(file.data());
-    const CatalogueEntry* entry = findCatalogueImage(builtInCatalogue(), romCrc(file, have));
-    if (entry == nullptr) {
-        std::printf("%s\n", qPrintable(QCoreApplication::translate("FamicomThread",
-                                                                   "Not in the catalogue.")));
+    const RomRange rom = romRange(file, have);
+    const RomChecksums sums = computeRomChecksums(rom.data, rom.length);
+    for (const QString& line : romChecksumLines(sums)) {
+        print(line);
+    }
+    const CatalogueVerdict verdict = matchCatalogues(rom.data, sums);
+    const QStringList said = verdictLines(verdict);
+    for (const QString& line : said) {
+        print(line);
+    }
+    if (!verdict.verified()) {
+        if (said.isEmpty()) {
+            print(QCoreApplication::translate("FamicomThread", "Not in the catalogue."));
+        }
+        std::fflush(stdout);
         return kExitFailure;
     }
-    std::printf("%s%s\n", qPrintable(QCoreApplication::translate("FamicomThread", "Verified: ")),
-                entry->name);
+    if (verdict.listedHeader() == nullptr) {
+        std::printf("The catalogue that knows it lists no header to compare.\n");
+        std::fflush(stdout);
+        return kExitSuccess;
+    }
 
-    const HeaderFields listed = decodeHeader(entry->header);
+    const HeaderFields listed = decodeHeader(verdict.listedHeader());
     auto yesNo = [](bool value) { return std::string(value ? "yes" : "no"); };
     std::vector<Row> rows = {
         {"mapper", std::to_string(have.mapper), std::to_string(listed.mapper)},
@@ -105,8 +147,10 @@ int runVerifyCommand(const std::vector<std::string>& args) {
         rows.push_back({"CHR NVRAM", bytes(have.chrNvram), bytes(listed.chrNvram)});
     }
     int differing = 0;
-    std::printf("header (%s) against the catalogue's (%s):\n", have.nes2 ? "NES 2.0" : "iNES",
-                listed.nes2 ? "NES 2.0" : "iNES");
+    const QString source = verdict.headerSource();
+    std::printf("header (%s) against the catalogue's (%s%s):\n", have.nes2 ? "NES 2.0" : "iNES",
+                listed.nes2 ? "NES 2.0" : "iNES",
+                source.isEmpty() ? "" : (", from " + source.toStdString()).c_str());
     for (const Row& row : rows) {
         const bool same = row.file == row.listed;
         differing += same ? 0 : 1;

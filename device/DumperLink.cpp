@@ -22,6 +22,7 @@ bool gVolumeHeld = false;
 DumperProblem gProblem = DumperProblem::None;
 std::string gProblemVolume;
 std::atomic<int> gBusyWaitMs{3000};
+std::atomic<uint64_t> gTransactions{0};
 
 void noteProblem(DumperProblem problem, char letter) {
     gProblem = problem;
@@ -78,6 +79,10 @@ DumperConversation::~DumperConversation() {
 DumperProblem dumperProblem() {
     DumperConversation lock(dumperConversationMutex());
     return gProblem;
+}
+
+uint64_t dumperTransactionCount() {
+    return gTransactions.load();
 }
 
 std::string dumperProblemVolume() {
@@ -197,6 +202,7 @@ uint32_t readDeviceFileHeld(const std::string& path, uint8_t* buffer, uint32_t l
     const uint32_t skip = offset - base;
     uint32_t got = 0;
     auto read = [&](uint8_t* into, uint32_t count) {
+        gTransactions.fetch_add(1);
         const platform::IoStatus status = layer.readUncached(path, base, into, count, &got);
         if (status == platform::IoStatus::Refused) {
             noteProblem(DumperProblem::Refused, gState.driveLetter);
@@ -243,6 +249,7 @@ uint32_t sendCommand(uint8_t* frames, uint32_t byteCount) {
         return 0;
     }
     uint32_t written = 0;
+    gTransactions.fetch_add(1);
     const platform::IoStatus status = platform::volumeLayer().writeReplacing(
         dumperFilePath(kCommandFileName), frames, byteCount, &written);
     if (status == platform::IoStatus::Refused) {

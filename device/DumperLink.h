@@ -62,6 +62,9 @@ enum class DumperProblem {
 DumperProblem dumperProblem();
 // The root of the volume the problem concerns.
 std::string dumperProblemVolume();
+// The reads and command writes made on dumper files so far in this process
+// (a dump report counts those of its run).
+uint64_t dumperTransactionCount();
 // How long a conversation waits for another program to finish (default 3 s).
 void setDumperBusyWait(int milliseconds);
 

@@ -3,18 +3,10 @@
 #include <gcrypt.h>
 
 #include <cstring>
-#include <mutex>
+
+#include "device/GcryptLibrary.h"
 
 namespace {
-
-void initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gcry_check_version(nullptr);
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
 
 void swapHalves(uint8_t b[8]) {
     for (int h = 0; h < 8; h += 4) {
@@ -30,7 +22,7 @@ void swapHalves(uint8_t b[8]) {
 }  // namespace
 
 FlashCipher::FlashCipher() {
-    initLibrary();
+    initGcryptLibrary();
     gcry_cipher_hd_t h = nullptr;
     if (gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0) == 0) {
         handle_ = h;

@@ -8,6 +8,7 @@
 #include "identification/Catalogue.h"
 #include "identification/HeaderFields.h"
 #include "identification/InfoFlow.h"
+#include "identification/UserCatalogues.h"
 
 namespace {
 
@@ -31,9 +32,24 @@ struct ListedSettings {
     }
 };
 
-ListedSettings listedSettings(const CatalogueEntry& entry) {
-    const HeaderFields f = decodeHeader(entry.header);
+ListedSettings listedSettings(const uint8_t* header) {
+    const HeaderFields f = decodeHeader(header);
     return {f.mapper, f.mirroring, f.prgSize, f.chrSize, headerRamSize(f)};
+}
+
+// A user's NES 2.0 database entry for the same image, with a header, or nullptr.
+const UserCatalogueEntry* userHeaderFor(const CatalogueEntry& entry, const UserCatalogueSet* user) {
+    if (user == nullptr) {
+        return nullptr;
+    }
+    const HeaderFields f = decodeHeader(entry.header);
+    for (const UserCatalogueEntry* listed :
+         findUserImages(*user, entry.romCrc, f.prgSize + f.chrSize)) {
+        if (listed->hasHeader) {
+            return listed;
+        }
+    }
+    return nullptr;
 }
 
 // A size for the settings' select operations; one no list has when it does not fit.
@@ -66,7 +82,8 @@ QString commonCandidateName(const QStringList& names) {
 
 CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCrc,
                                      const std::function<void(const QString&)>& say,
-                                     CartridgeSettingsSink& settings) {
+                                     CartridgeSettingsSink& settings,
+                                     const UserCatalogueSet* user) {
     CatalogueCandidates result;
     const std::vector<const CatalogueEntry*> found = findCatalogueTail(catalogue, tailCrc);
     result.count = static_cast<int>(found.size());
@@ -74,20 +91,26 @@ CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCr
         return result;
     }
     QStringList names;
+    std::vector<const uint8_t*> headers;
+    QStringList sources;
     for (const CatalogueEntry* entry : found) {
         names << QString::fromUtf8(entry->name);
+        const UserCatalogueEntry* listed = userHeaderFor(*entry, user);
+        headers.push_back(listed != nullptr ? listed->header.data() : entry->header);
+        sources << (listed != nullptr ? user->fileName(*listed) : QString());
     }
     for (int i = 0; i < names.size() && i < kShownCandidates; ++i) {
-        say(tr("Catalogue: ") + names[i]);
+        say(tr("Catalogue: ") + names[i] +
+            (sources[i].isEmpty() ? QString() : tr(" (header from %1)").arg(sources[i])));
     }
     if (names.size() > kShownCandidates) {
         say(tr("... and %1 more in the catalogue.").arg(names.size() - kShownCandidates));
     }
     result.name = commonCandidateName(names);
 
-    const ListedSettings first = listedSettings(*found.front());
-    for (const CatalogueEntry* entry : found) {
-        if (!(listedSettings(*entry) == first)) {
+    const ListedSettings first = listedSettings(headers.front());
+    for (const uint8_t* header : headers) {
+        if (!(listedSettings(header) == first)) {
             say(tr("The catalogue's candidates differ in their settings; choose them by hand."));
             return result;
         }

@@ -9,6 +9,7 @@
 #include <functional>
 
 struct Catalogue;
+struct UserCatalogueSet;
 class CartridgeSettingsSink;
 
 struct CatalogueCandidates {
@@ -18,10 +19,13 @@ struct CatalogueCandidates {
 };
 
 // Says "Catalogue: <name>" for each candidate (at most 10, then how many more)
-// and whether the settings were set. Texts in the context "MainTab".
+// and whether the settings were set. Texts in the context "MainTab". Where a
+// user's NES 2.0 database lists a candidate's image (same CRC-32 and size),
+// its header stands in for the catalogue's, and the line names the file.
 CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCrc,
                                      const std::function<void(const QString&)>& say,
-                                     CartridgeSettingsSink& settings);
+                                     CartridgeSettingsSink& settings,
+                                     const UserCatalogueSet* user = nullptr);
 
 // The name several candidates share: the whole name when they are all the
 // same image name, else the title before the first " (" when they share it.

@@ -14,6 +14,7 @@
 #include "identification/Catalogue.h"
 #include "identification/CatalogueCandidates.h"
 #include "identification/Crc32.h"
+#include "identification/UserCatalogues.h"
 
 namespace {
 
@@ -119,8 +120,9 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
             say(QCoreApplication::translate("MainTab", "Debug information: ") +
                 QString::number(tailCrc, 16));
             // The catalogue knows the tail CRC of thousands more images.
+            const std::shared_ptr<const UserCatalogueSet> user = userCatalogues();
             const CatalogueCandidates candidates =
-                consultCatalogue(builtInCatalogue(), tailCrc, say, settings);
+                consultCatalogue(builtInCatalogue(), tailCrc, say, settings, user.get());
             if (candidates.agree) {
                 identified = true;
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,11 +11,13 @@
 #include <new>
 
 #include "device/DeviceCommands.h"
+#include "device/DeviceText.h"
 #include "device/DumperLink.h"
 #include "device/DumperProblemText.h"
-#include "identification/Catalogue.h"
+#include "identification/CatalogueMatch.h"
 #include "identification/Crc32.h"
 #include "identification/HeaderFields.h"
+#include "identification/RomChecksums.h"
 #include "operations/DumpVerification.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
@@ -55,7 +58,29 @@ void FamicomThread::run() {
     chrEnd = 0;
     bufferLength = 0;
     transferFailure.clear();
+    summary = RunSummary();
+    summary.ran = true;
+    summary.operation = operation;
+    summary.filePath = filePath;
+    summary.mmcType = mmcType;
+    summary.mirType = mirType;
+    summary.prgSize = prgSize;
+    summary.chrSize = chrSize;
+    summary.ramSize = ramSize;
+    summary.oldAdapter = oldAdapter;
+    summary.passes = passes;
+    summary.nes2Header = nes2Header;
+    summary.started = QDateTime::currentDateTime();
+    const uint64_t transactionsBefore = dumperTransactionCount();
+    QElapsedTimer clock;
+    clock.start();
     const bool ok = runOperation();
+    summary.succeeded = ok;
+    summary.durationMs = clock.elapsed();
+    summary.transactions = dumperTransactionCount() - transactionsBefore;
+    // As the run used them: flashing takes the sizes from the image, save RAM has none.
+    summary.prgSize = operation == 2 || operation == 3 ? 0 : prgSize;
+    summary.chrSize = operation == 2 || operation == 3 ? 0 : chrSize;
     std::vector<uint8_t>().swap(buffer);
     emit set_progress(1, 1);
     emit error(ok ? 1 : 0);
@@ -68,6 +93,10 @@ bool FamicomThread::runOperation() {
         emit log(dumperNotFoundText(tr("Can not open FC Dumper.")));
         return false;
     }
+    const DumperState& state = dumperState();
+    summary.driverLabel = QString::fromUtf8(printableDeviceText(state.driverLabel).c_str());
+    summary.firmware = QString::fromUtf8(
+        printableDeviceText(reinterpret_cast<const char*>(state.deviceIdentity)).c_str());
     if (initDevice(oldAdapter ? 1 : 0) == 0) {
         emit log(tr("Initialize device error."));
         return false;
@@ -107,7 +136,7 @@ bool FamicomThread::runOperation() {
             emit log(tr("Unknow operate."));
             return false;
     }
-    if (!runMapperScript(this)) {
+    if (!runScript()) {
         return false;
     }
     switch (operation) {
@@ -118,6 +147,17 @@ bool FamicomThread::runOperation() {
         default:
             return true;
     }
+}
+
+// Runs the mapper script over the cartridge once and counts what it moved.
+bool FamicomThread::runScript() {
+    const int prgStart = prgPos;
+    const int chrStart = chrPos;
+    const bool ok = runMapperScript(this);
+    ++summary.passesRead;
+    summary.cartridgeBytes += static_cast<uint64_t>(std::max(prgPos - prgStart, 0)) +
+                              static_cast<uint64_t>(std::max(chrPos - chrStart, 0));
+    return ok;
 }
 
 // The buffer starts zeroed, so nothing of an earlier run or of the heap can
@@ -212,23 +252,29 @@ bool FamicomThread::finishDump() {
     }
     writeInesHeader(buffer.data(), prgSize, chrSize, mmcType, mirType, ramSize);
     const uint8_t* data = buffer.data();
-    emit log(tr("PRG CRC: 0x") + hex(calcCrc32(data + kInesHeaderSize, prgSize)));
-    emit log(tr("CHR CRC: 0x") + hex(calcCrc32(data + prgEnd, chrSize)));
+    summary.prgCrc = calcCrc32(data + kInesHeaderSize, prgSize);
+    summary.chrCrc = calcCrc32(data + prgEnd, chrSize);
+    emit log(tr("PRG CRC: 0x") + hex(summary.prgCrc));
+    emit log(tr("CHR CRC: 0x") + hex(summary.chrCrc));
 
-    const uint32_t romCrc =
-        calcCrc32(data + kInesHeaderSize, static_cast<uint32_t>(prgSize + chrSize));
-    const CatalogueEntry* entry = findCatalogueImage(builtInCatalogue(), romCrc);
-    const bool twice = passes == 2 || (passes != 1 && entry == nullptr);
+    const uint8_t* rom = data + kInesHeaderSize;
+    summary.checksums = computeRomChecksums(rom, static_cast<uint64_t>(prgSize) + chrSize);
+    summary.hasChecksums = true;
+    for (const QString& line : romChecksumLines(summary.checksums)) {
+        emit log(line);
+    }
+    const CatalogueVerdict verdict = matchCatalogues(rom, summary.checksums);
+    const bool twice = passes == 2 || (passes != 1 && !verdict.verified());
     if (twice && !readSecondPass()) {
         return false;
     }
-    reportCatalogueEntry(entry);
+    reportCatalogueEntry(verdict);
     if (twice) {
         emit log(tr("Read twice: identical."));
-    } else if (entry == nullptr) {
+    } else if (!verdict.verified()) {
         emit log(tr("Read once: not compared with a second read."));
     }
-    writeDumpHeader(entry);
+    writeDumpHeader(verdict);
 
     const uint32_t length = static_cast<uint32_t>(bufferLength);
     if (writeHostFile(localPath(filePath), buffer.data(), length) < length) {
@@ -250,7 +296,7 @@ bool FamicomThread::readSecondPass() {
     prgPos = kInesHeaderSize;
     chrPos = prgEnd;
     transferFailure.clear();
-    if (!runMapperScript(this) || !dumpComplete()) {
+    if (!runScript() || !dumpComplete()) {
         return false;
     }
     const ReadComparison comparison =
@@ -278,13 +324,22 @@ bool FamicomThread::readSecondPass() {
     return false;
 }
 
-void FamicomThread::reportCatalogueEntry(const CatalogueEntry* entry) {
-    if (entry == nullptr) {
-        emit log(tr("Not in the catalogue: a bad dump or an unlisted version."));
+void FamicomThread::reportCatalogueEntry(const CatalogueVerdict& verdict) {
+    const QStringList lines = verdictLines(verdict);
+    for (const QString& line : lines) {
+        emit log(line);
+    }
+    if (!verdict.verified()) {
+        if (lines.isEmpty()) {
+            emit log(tr("Not in the catalogue: a bad dump or an unlisted version."));
+        }
         return;
     }
-    emit log(tr("Verified: ") + QString::fromUtf8(entry->name));
-    const HeaderFields listed = decodeHeader(entry->header);
+    // A DAT lists checksums only; the settings are compared with a header.
+    if (verdict.listedHeader() == nullptr) {
+        return;
+    }
+    const HeaderFields listed = decodeHeader(verdict.listedHeader());
     const DumpSettings settings{mmcType, prgSize, chrSize, mirType, ramSize};
     if (!settingsDifferFromHeader(settings, listed)) {
         return;
@@ -302,18 +357,26 @@ void FamicomThread::reportCatalogueEntry(const CatalogueEntry* entry) {
 }
 
 // The iNES header from the settings is in place; a verified dump may take the
-// catalogue's instead, when that header describes exactly these bytes.
-void FamicomThread::writeDumpHeader(const CatalogueEntry* entry) {
+// catalogue's instead, when that header describes exactly these bytes: an NES
+// 2.0 database's that verifies the dump, else the compiled-in catalogue's.
+void FamicomThread::writeDumpHeader(const CatalogueVerdict& verdict) {
     if (!nes2Header) {
         return;
     }
-    if (entry == nullptr) {
+    if (!verdict.verified()) {
         emit log(
             tr("No NES 2.0 header: only a verified dump gets the catalogue's header; "
                "the header was made from the settings."));
         return;
     }
-    const HeaderFields listed = decodeHeader(entry->header);
+    const uint8_t* header = verdict.listedHeader();
+    if (header == nullptr) {
+        emit log(
+            tr("No NES 2.0 header: no catalogue that knows this dump lists its header; "
+               "the header was made from the settings."));
+        return;
+    }
+    const HeaderFields listed = decodeHeader(header);
     if (listed.trainer ||
         listed.prgSize + listed.chrSize != static_cast<uint64_t>(prgSize) + chrSize) {
         emit log(tr("No NES 2.0 header: the catalogue's header does not describe these %1 "
@@ -321,8 +384,10 @@ void FamicomThread::writeDumpHeader(const CatalogueEntry* entry) {
                      .arg(prgSize + chrSize));
         return;
     }
-    std::memcpy(buffer.data(), entry->header, kInesHeaderSize);
-    emit log(tr("NES 2.0 header from the catalogue."));
+    std::memcpy(buffer.data(), header, kInesHeaderSize);
+    const QString source = verdict.headerSource();
+    emit log(source.isEmpty() ? tr("NES 2.0 header from the catalogue.")
+                              : tr("NES 2.0 header from %1.").arg(source));
 }
 
 bool FamicomThread::finishSaveRead() {

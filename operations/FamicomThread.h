@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-struct CatalogueEntry;
+#include "operations/RunReport.h"
+
+struct CatalogueVerdict;
 
 class FamicomThread : public QThread {
     Q_OBJECT
@@ -68,6 +70,9 @@ public:
     // Pause between two polls of a flash erase; shortened by tests only.
     int eraseWaitMs = 1000;
 
+    // What the last run did, for its report; read once the thread has ended.
+    RunSummary summary;
+
 signals:
     void log(QString text);
     void set_progress(int ile, int max);
@@ -89,7 +94,8 @@ private:
     bool finishDump();
     bool dumpComplete();
     bool readSecondPass();
-    void reportCatalogueEntry(const CatalogueEntry* entry);
-    void writeDumpHeader(const CatalogueEntry* entry);
+    void reportCatalogueEntry(const CatalogueVerdict& verdict);
+    void writeDumpHeader(const CatalogueVerdict& verdict);
+    bool runScript();
     bool finishSaveRead();
 };

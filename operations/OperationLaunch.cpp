@@ -1,7 +1,6 @@
 #include "operations/OperationLaunch.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +11,7 @@
 #include "device/DumperLink.h"
 #include "device/DumperProblemText.h"
 #include "identification/Crc32.h"
+#include "identification/UserDataFolder.h"
 #include "operations/FamicomThread.h"
 #include "operations/RomImage.h"
 
@@ -29,25 +29,8 @@ QString mapperScriptPath(int mmcType) {
 }
 
 QString userMapperScriptPath(int mmcType) {
-#ifdef Q_OS_WIN
-    // The user's roaming application data, where Windows programs keep what
-    // the user made: %APPDATA%\fcdumper\mapper.
-    const QString dataHome = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
-    if (!QDir::isAbsolutePath(dataHome)) {
-        return QString();
-    }
-#else
-    // Relative paths in XDG variables are to be ignored, as if unset.
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(dataHome)) {
-        const QString home = qEnvironmentVariable("HOME");
-        if (!QDir::isAbsolutePath(home)) {
-            return QString();
-        }
-        dataHome = home + "/.local/share";
-    }
-#endif
-    return QDir::cleanPath(dataHome) + "/fcdumper/mapper/" + QString::number(mmcType) + ".nut";
+    const QString data = userDataFolder();
+    return data.isEmpty() ? QString() : data + "/mapper/" + QString::number(mmcType) + ".nut";
 }
 
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,

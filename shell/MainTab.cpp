@@ -1,13 +1,17 @@
 #include "shell/MainTab.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "identification/InfoFlow.h"
+#include "identification/UserCatalogues.h"
 #include "operations/FamicomThread.h"
 #include "operations/OperationLaunch.h"
+#include "operations/RunReport.h"
 #include "operations/SaveFileName.h"
 #include "shell/Console.h"
 #include "shell/FileChooser.h"
@@ -96,11 +100,27 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
     progress_->setValue(0);
     setEnabledButtons(true);
 
+    console_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(console_, &QWidget::customContextMenuRequested, this, &MainTab::showConsoleMenu);
+
     console_->appendLine(tr("Orvek Driver Series for FC/NES 3.0 started."));
     console_->appendSeparator();
+
+    // The user's catalogue files are read while the window comes up; a dump or
+    // Info that needs them first waits for the rest of the read.
+    loadUserCataloguesInBackground(userCatalogueFiles(), this, [this](const QStringList& lines) {
+        for (const QString& line : lines) {
+            info(line);
+        }
+        if (!lines.isEmpty()) {
+            console_->appendSeparator();
+        }
+    });
 }
 
 MainTab::~MainTab() {
+    // The read reports to this page, and must not outlive the application.
+    waitForUserCatalogues();
     // A worker that still runs is abandoned to the end of the process (see
     // TabDialog::settleWorkers); deleting it now would abort.
     if (!worker_->isRunning()) {
@@ -242,6 +262,35 @@ QString MainTab::askSaveFile(const QString& caption, const QString& filter) {
     const QString start =
         proposed.isEmpty() ? QStringLiteral(".") : QStringLiteral("./") + proposed;
     return chooseFile(this, FileDialogKind::Save, caption, start, filter);
+}
+
+void MainTab::save_report() {
+    if (isBusy()) {
+        info(tr("The report can be saved once the running operation has ended."));
+        return;
+    }
+    const QString filter = tr("Text files (*.txt)");
+    const QString chosen = chooseFile(this, FileDialogKind::Save, tr("Save report to..."),
+                                      QStringLiteral("./fcdumper-report.txt"), filter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const QString path = withFilterSuffix(chosen, filter);
+    const QString text = runReportText(worker_->summary, console_->toPlainText().split('\n'),
+                                       QDateTime::currentDateTime());
+    info((saveRunReport(path, text) ? tr("Report saved to:")
+                                    : tr("The report could not be saved to:")) +
+         "\n" + path);
+    console_->appendSeparator();
+}
+
+void MainTab::showConsoleMenu(const QPoint& at) {
+    QMenu* menu = console_->createStandardContextMenu(at);
+    menu->addSeparator();
+    QAction* save = menu->addAction(tr("Save report..."), this, &MainTab::save_report);
+    save->setEnabled(!isBusy());
+    menu->exec(console_->viewport()->mapToGlobal(at));
+    delete menu;
 }
 
 LaunchOutput MainTab::output() {

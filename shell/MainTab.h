@@ -55,6 +55,9 @@ public slots:
     void setProgress(int ile, int max);
     void setEnabledButtons(bool stan);
     void print_error(int err);
+    // Asks for a file and saves the report of the last operation with the
+    // console's text (the console's context menu offers it).
+    void save_report();
 
 private:
     LaunchOutput output();
@@ -63,6 +66,7 @@ private:
     bool prepareWorker(const QString& filePath);
     void launch(int operation, const QString& filePath);
     void applyButtonStates();
+    void showConsoleMenu(const QPoint& at);
 
     Settings* settings_;
     Console* console_;

@@ -123,6 +123,38 @@
         <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
         <translation>无法建立闪存加密（libgcrypt 拒绝）；没有向卡带写入任何内容。</translation>
     </message>
+    <message>
+        <source>not available (libgcrypt refused it)</source>
+        <translation>不可用（libgcrypt 拒绝了）</translation>
+    </message>
+    <message>
+        <source>ROM CRC-32 (PRG+CHR, no header): </source>
+        <translation>ROM CRC-32（PRG+CHR，不含文件头）：</translation>
+    </message>
+    <message>
+        <source>ROM SHA-1: </source>
+        <translation>ROM SHA-1：</translation>
+    </message>
+    <message>
+        <source>ROM SHA-256: </source>
+        <translation>ROM SHA-256：</translation>
+    </message>
+    <message>
+        <source> (from %1)</source>
+        <translation>（来自 %1）</translation>
+    </message>
+    <message>
+        <source>CRC-32 and size match %1 (from %2), but the SHA-1 differs: not verified.</source>
+        <translation>CRC-32 和大小与 %1（来自 %2）一致，但 SHA-1 不同：未验证。</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: no catalogue that knows this dump lists its header; the header was made from the settings.</source>
+        <translation>未写入 NES 2.0 文件头：识别此转储的目录中没有它的文件头；文件头已按设置生成。</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from %1.</source>
+        <translation>已使用 %1 中的 NES 2.0 文件头。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -440,6 +472,66 @@
     <message>
         <source>Settings taken from the catalogue.</source>
         <translation>已按目录设置。</translation>
+    </message>
+    <message>
+        <source>the attribute %1 of &lt;%2&gt; does not parse</source>
+        <translation>无法解析 &lt;%2&gt; 的属性 %1</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; is neither a Logiqx DAT nor the NES 2.0 database</source>
+        <translation>&lt;%1&gt; 既不是 Logiqx DAT，也不是 NES 2.0 数据库</translation>
+    </message>
+    <message>
+        <source>not a Logiqx XML DAT or NES 2.0 XML database (%1)</source>
+        <translation>不是 Logiqx XML DAT 或 NES 2.0 XML 数据库（%1）</translation>
+    </message>
+    <message>
+        <source>game at line %1</source>
+        <translation>第 %1 行的游戏</translation>
+    </message>
+    <message>
+        <source>Catalogue file skipped: %1: %2</source>
+        <translation>已跳过目录文件：%1：%2</translation>
+    </message>
+    <message>
+        <source>Catalogue file skipped: %1, line %2: %3</source>
+        <translation>已跳过目录文件：%1，第 %2 行：%3</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>Catalogue files read: %1, with %2 entries.</source>
+        <translation>已读取目录文件 %1 个，共 %2 个条目。</translation>
+    </message>
+    <message>
+        <source> (header from %1)</source>
+        <translation>（文件头来自 %1）</translation>
+    </message>
+    <message>
+        <source>The report can be saved once the running operation has ended.</source>
+        <translation>正在运行的操作结束后才能保存报告。</translation>
+    </message>
+    <message>
+        <source>Save report to...</source>
+        <translation>报告保存到...</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Report saved to:</source>
+        <translation>报告已保存到：</translation>
+    </message>
+    <message>
+        <source>The report could not be saved to:</source>
+        <translation>无法将报告保存到：</translation>
+    </message>
+    <message>
+        <source>Save report...</source>
+        <translation>保存报告...</translation>
     </message>
     <message>
         <source>Log</source>

@@ -123,6 +123,38 @@
         <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
         <translation>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</translation>
     </message>
+    <message>
+        <source>not available (libgcrypt refused it)</source>
+        <translation>not available (libgcrypt refused it)</translation>
+    </message>
+    <message>
+        <source>ROM CRC-32 (PRG+CHR, no header): </source>
+        <translation>ROM CRC-32 (PRG+CHR, no header): </translation>
+    </message>
+    <message>
+        <source>ROM SHA-1: </source>
+        <translation>ROM SHA-1: </translation>
+    </message>
+    <message>
+        <source>ROM SHA-256: </source>
+        <translation>ROM SHA-256: </translation>
+    </message>
+    <message>
+        <source> (from %1)</source>
+        <translation> (from %1)</translation>
+    </message>
+    <message>
+        <source>CRC-32 and size match %1 (from %2), but the SHA-1 differs: not verified.</source>
+        <translation>CRC-32 and size match %1 (from %2), but the SHA-1 differs: not verified.</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: no catalogue that knows this dump lists its header; the header was made from the settings.</source>
+        <translation>No NES 2.0 header: no catalogue that knows this dump lists its header; the header was made from the settings.</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from %1.</source>
+        <translation>NES 2.0 header from %1.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -440,6 +472,66 @@
     <message>
         <source>Settings taken from the catalogue.</source>
         <translation>Settings taken from the catalogue.</translation>
+    </message>
+    <message>
+        <source>the attribute %1 of &lt;%2&gt; does not parse</source>
+        <translation>the attribute %1 of &lt;%2&gt; does not parse</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; is neither a Logiqx DAT nor the NES 2.0 database</source>
+        <translation>&lt;%1&gt; is neither a Logiqx DAT nor the NES 2.0 database</translation>
+    </message>
+    <message>
+        <source>not a Logiqx XML DAT or NES 2.0 XML database (%1)</source>
+        <translation>not a Logiqx XML DAT or NES 2.0 XML database (%1)</translation>
+    </message>
+    <message>
+        <source>game at line %1</source>
+        <translation>game at line %1</translation>
+    </message>
+    <message>
+        <source>Catalogue file skipped: %1: %2</source>
+        <translation>Catalogue file skipped: %1: %2</translation>
+    </message>
+    <message>
+        <source>Catalogue file skipped: %1, line %2: %3</source>
+        <translation>Catalogue file skipped: %1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>Catalogue files read: %1, with %2 entries.</source>
+        <translation>Catalogue files read: %1, with %2 entries.</translation>
+    </message>
+    <message>
+        <source> (header from %1)</source>
+        <translation> (header from %1)</translation>
+    </message>
+    <message>
+        <source>The report can be saved once the running operation has ended.</source>
+        <translation>The report can be saved once the running operation has ended.</translation>
+    </message>
+    <message>
+        <source>Save report to...</source>
+        <translation>Save report to...</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Report saved to:</source>
+        <translation>Report saved to:</translation>
+    </message>
+    <message>
+        <source>The report could not be saved to:</source>
+        <translation>The report could not be saved to:</translation>
+    </message>
+    <message>
+        <source>Save report...</source>
+        <translation>Save report...</translation>
     </message>
     <message>
         <source>Log</source>

@@ -123,6 +123,38 @@
         <source>The flash cipher could not be set up (libgcrypt refused it); nothing was written to the cartridge.</source>
         <translation>フラッシュ暗号を準備できませんでした（libgcrypt が拒否しました）。カートリッジには何も書き込んでいません。</translation>
     </message>
+    <message>
+        <source>not available (libgcrypt refused it)</source>
+        <translation>利用できません（libgcrypt が拒否しました）</translation>
+    </message>
+    <message>
+        <source>ROM CRC-32 (PRG+CHR, no header): </source>
+        <translation>ROM CRC-32（PRG+CHR、ヘッダーなし）: </translation>
+    </message>
+    <message>
+        <source>ROM SHA-1: </source>
+        <translation>ROM SHA-1: </translation>
+    </message>
+    <message>
+        <source>ROM SHA-256: </source>
+        <translation>ROM SHA-256: </translation>
+    </message>
+    <message>
+        <source> (from %1)</source>
+        <translation>（%1 より）</translation>
+    </message>
+    <message>
+        <source>CRC-32 and size match %1 (from %2), but the SHA-1 differs: not verified.</source>
+        <translation>CRC-32 とサイズは %1（%2 より）と一致しますが、SHA-1 が異なります。検証されていません。</translation>
+    </message>
+    <message>
+        <source>No NES 2.0 header: no catalogue that knows this dump lists its header; the header was made from the settings.</source>
+        <translation>NES 2.0 ヘッダーは書き込みません。このダンプを知るカタログにはヘッダーがありません。ヘッダーは設定から作成しました。</translation>
+    </message>
+    <message>
+        <source>NES 2.0 header from %1.</source>
+        <translation>%1 の NES 2.0 ヘッダーを書き込みました。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -440,6 +472,66 @@
     <message>
         <source>Settings taken from the catalogue.</source>
         <translation>カタログから設定しました。</translation>
+    </message>
+    <message>
+        <source>the attribute %1 of &lt;%2&gt; does not parse</source>
+        <translation>&lt;%2&gt; の属性 %1 を解釈できません</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; is neither a Logiqx DAT nor the NES 2.0 database</source>
+        <translation>&lt;%1&gt; は Logiqx DAT でも NES 2.0 データベースでもありません</translation>
+    </message>
+    <message>
+        <source>not a Logiqx XML DAT or NES 2.0 XML database (%1)</source>
+        <translation>Logiqx XML DAT でも NES 2.0 XML データベースでもありません（%1）</translation>
+    </message>
+    <message>
+        <source>game at line %1</source>
+        <translation>%1 行目のゲーム</translation>
+    </message>
+    <message>
+        <source>Catalogue file skipped: %1: %2</source>
+        <translation>カタログファイルを読み飛ばしました: %1: %2</translation>
+    </message>
+    <message>
+        <source>Catalogue file skipped: %1, line %2: %3</source>
+        <translation>カタログファイルを読み飛ばしました: %1、%2 行目: %3</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>Catalogue files read: %1, with %2 entries.</source>
+        <translation>カタログファイルを %1 個読み込みました（%2 件）。</translation>
+    </message>
+    <message>
+        <source> (header from %1)</source>
+        <translation>（ヘッダーは %1 より）</translation>
+    </message>
+    <message>
+        <source>The report can be saved once the running operation has ended.</source>
+        <translation>実行中の操作が終わるとレポートを保存できます。</translation>
+    </message>
+    <message>
+        <source>Save report to...</source>
+        <translation>レポートの保存先...</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>テキストファイル (*.txt)</translation>
+    </message>
+    <message>
+        <source>Report saved to:</source>
+        <translation>レポートを保存しました:</translation>
+    </message>
+    <message>
+        <source>The report could not be saved to:</source>
+        <translation>レポートを保存できませんでした:</translation>
+    </message>
+    <message>
+        <source>Save report...</source>
+        <translation>レポートを保存...</translation>
     </message>
     <message>
         <source>Log</source>

@@ -19,6 +19,7 @@
 #include "identification/CatalogueCandidates.h"
 #include "identification/HeaderFields.h"
 #include "identification/InfoFlow.h"
+#include "identification/UserCatalogues.h"
 
 namespace {
 
@@ -244,7 +245,19 @@ TEST(CatalogueCandidates, SettingsOnlyWhenEveryCandidateAgrees) {
         QStringList calls;
         bool agree;
         QString name;
+        // A user's NES 2.0 database, read from "db.xml".
+        std::vector<UserCatalogueEntry> user = {};
     };
+    // The database lists Game (USA)'s image (same CRC-32 and size) with a battery.
+    UserCatalogueEntry listed;
+    listed.name = "Game (USA)";
+    listed.romCrc = 1;
+    listed.romSize = 32768 + 8192;
+    listed.hasHeader = true;
+    const std::vector<uint8_t> batteryBytes = hexBytes(battery);
+    std::copy(batteryBytes.begin(), batteryBytes.end(), listed.header.begin());
+    UserCatalogueEntry otherSize = listed;
+    otherSize.romSize = 32768;
     const std::vector<Case> cases = {
         {"none", {entry("Other", 1, 0x999, nrom)}, {}, {}, false, ""},
         {"one without CHR",
@@ -273,14 +286,31 @@ TEST(CatalogueCandidates, SettingsOnlyWhenEveryCandidateAgrees) {
          {},
          false,
          "Big"},
+        {"a user's database has the header",
+         {entry("Game (USA)", 1, kTail, nrom)},
+         {"Catalogue: Game (USA) (header from db.xml)", "Settings taken from the catalogue."},
+         {"mapper 0", "prg 32768", "chr 8192", "mirroring 1", "prg crc 0", "ram 8192"},
+         true,
+         "Game (USA)",
+         {listed}},
+        {"a user's entry of another size is another image",
+         {entry("Game (USA)", 1, kTail, nrom)},
+         {"Catalogue: Game (USA)", "Settings taken from the catalogue."},
+         {"mapper 0", "prg 32768", "chr 8192", "mirroring 1", "prg crc 0", "ram 0"},
+         true,
+         "Game (USA)",
+         {otherSize}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Catalogue table{c.entries.data(), c.entries.size()};
+        UserCatalogueSet user;
+        user.files << "/data/db.xml";
+        user.entries = c.user;
         QStringList lines;
         RecordingSink sink;
         const CatalogueCandidates got = consultCatalogue(
-            table, kTail, [&lines](const QString& line) { lines << line; }, sink);
+            table, kTail, [&lines](const QString& line) { lines << line; }, sink, &user);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(sink.calls, c.calls);
         EXPECT_EQ(got.agree, c.agree);

@@ -3,6 +3,9 @@
 // field, and what the catalogue does not know or cannot be read says so.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,18 @@
 #include "tests/support/CliFileTest.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+std::string hash(const std::vector<uint8_t>& data, QCryptographicHash::Algorithm algorithm) {
+    return QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<int>(data.size())),
+                                    algorithm)
+        .toHex()
+        .toStdString();
+}
+
+const fs::path kFixtures = FC_TEST_DATA_DIR "/data/catalogues";
 
 class VerifyCommand : public CliFileTest {
 protected:
@@ -36,16 +51,21 @@ TEST_F(VerifyCommand, VerifiedImageComparesItsHeader) {
     ASSERT_EQ(image.size(), 16u + 32768 + 8192);
     const CliResult same = run({write("cherub.nes", image)});
     EXPECT_EQ(same.status, 0) << same.out << same.err;
+    const std::vector<uint8_t> rom(image.begin() + 16, image.end());
     EXPECT_EQ(same.out,
-              "Verified: Chubby Cherub (USA)\n"
-              "header (iNES) against the catalogue's (NES 2.0):\n"
-              "  mapper     0            0            agrees\n"
-              "  PRG ROM    32 KiB       32 KiB       agrees\n"
-              "  CHR ROM    8 KiB        8 KiB        agrees\n"
-              "  mirroring  VERTICAL     VERTICAL     agrees\n"
-              "  battery    no           no           agrees\n"
-              "  trainer    no           no           agrees\n"
-              "The header agrees with the catalogue's.\n");
+              "ROM CRC-32 (PRG+CHR, no header): 77833016\n"
+              "ROM SHA-1: " +
+                  hash(rom, QCryptographicHash::Sha1) + "\n" +
+                  "ROM SHA-256: " + hash(rom, QCryptographicHash::Sha256) + "\n" +
+                  "Verified: Chubby Cherub (USA)\n"
+                  "header (iNES) against the catalogue's (NES 2.0):\n"
+                  "  mapper     0            0            agrees\n"
+                  "  PRG ROM    32 KiB       32 KiB       agrees\n"
+                  "  CHR ROM    8 KiB        8 KiB        agrees\n"
+                  "  mirroring  VERTICAL     VERTICAL     agrees\n"
+                  "  battery    no           no           agrees\n"
+                  "  trainer    no           no           agrees\n"
+                  "The header agrees with the catalogue's.\n");
 
     // A wrong mirroring bit and a battery bit: the ROM still verifies, the
     // header does not agree.
@@ -79,6 +99,7 @@ TEST_F(VerifyCommand, UnknownUnreadableAndUsage) {
         {"no file", {}, 2, "missing FILE"},
         {"two files", {"a.nes", "b.nes"}, 2, "verify takes one FILE"},
         {"an option", {"--header"}, 2, "usage: fcdumper-cli verify FILE.nes"},
+        {"a catalogue without its file", {"x.nes", "--catalogue"}, 2, "--catalogue needs a FILE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +108,70 @@ TEST_F(VerifyCommand, UnknownUnreadableAndUsage) {
         EXPECT_EQ(r.status, c.status) << said;
         EXPECT_NE(said.find(c.output), std::string::npos) << said;
     }
+}
+
+// The image of fcdumper-emu generate --mapper 0 --prg 32K --chr 8K --seed N,
+// with its PRG+CHR CRC-32 made `crc` when given.
+std::vector<uint8_t> generatedNrom(uint32_t seed, uint32_t crc = 0) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    spec.mirroring = emu::Mirroring::Vertical;
+    spec.seed = seed;
+    spec.forceRomCrc = crc != 0;
+    spec.romCrc = crc;
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
+    return image;
+}
+
+TEST_F(VerifyCommand, UserCataloguesFromTheFolderAndTheCommandLine) {
+    const fs::path folder = dir_ / "data/fcdumper/catalogue";
+    fs::create_directories(folder);
+    fs::copy_file(kFixtures / "generated-nes.dat", folder / "generated-nes.dat");
+    write("data/fcdumper/catalogue/broken.xml",
+          {'<', 'n', 'e', 's', '2', '0', 'd', 'b', '>', '\n', '<', 'g', 'a', 'm', 'e', '>', '\n'});
+    const std::string image = write("nrom.nes", generatedNrom(1));
+
+    // From the folder: the DAT names it, and a broken file costs one line.
+    const CliResult dat = run({image});
+    EXPECT_EQ(dat.status, 0) << dat.out << dat.err;
+    EXPECT_NE(
+        dat.out.find("Catalogue file skipped: " + (folder / "broken.xml").string() + ", line 3: "),
+        std::string::npos)
+        << dat.out;
+    EXPECT_NE(dat.out.find("Catalogue files read: 1, with 1 entries.\n"), std::string::npos);
+    EXPECT_NE(dat.out.find("ROM SHA-1: 1679ffd79cdfcecf99d9ce174ab1b0a6fe38b572\n"),
+              std::string::npos);
+    EXPECT_NE(dat.out.find("Verified: Generated NROM (World) (from generated-nes.dat)\n"
+                           "The catalogue that knows it lists no header to compare.\n"),
+              std::string::npos)
+        << dat.out;
+
+    // --catalogue adds the NES 2.0 database, whose header the file is held to.
+    const std::string db = (kFixtures / "generated-nes20db.xml").string();
+    const CliResult both = run({image, "--catalogue", db});
+    EXPECT_EQ(both.status, 0) << both.out << both.err;
+    EXPECT_NE(both.out.find("Catalogue files read: 2, with 3 entries.\n"), std::string::npos);
+    EXPECT_NE(both.out.find("header (iNES) against the catalogue's (NES 2.0, from "
+                            "generated-nes20db.xml):\n"),
+              std::string::npos)
+        << both.out;
+    EXPECT_NE(both.out.find("The header agrees with the catalogue's.\n"), std::string::npos);
+
+    // The same CRC-32 and size with other bytes: not verified, and said why.
+    const CliResult collision =
+        run({write("collision.nes", generatedNrom(3, 0x724D37A1)), "--catalogue=" + db});
+    EXPECT_EQ(collision.status, 1) << collision.out << collision.err;
+    EXPECT_NE(collision.out.find("ROM CRC-32 (PRG+CHR, no header): 724d37a1\n"), std::string::npos);
+    EXPECT_NE(collision.out.find("CRC-32 and size match Generated NROM (World) (from "
+                                 "generated-nes.dat), but the SHA-1 differs: not verified.\n"),
+              std::string::npos)
+        << collision.out;
+    EXPECT_EQ(collision.out.find("Verified"), std::string::npos);
+    EXPECT_EQ(collision.out.find("Not in the catalogue."), std::string::npos);
 }
 
 }  // namespace

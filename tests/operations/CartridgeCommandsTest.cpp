@@ -43,17 +43,20 @@ TEST(CartridgeCommands, DumpPrintsTheConsoleLinesAndWritesTheImage) {
         got.push_back(line);
     }
     // Not in the catalogue: read twice, with the script's step lines again.
-    ASSERT_EQ(got.size(), 16u) << r.out;
+    ASSERT_EQ(got.size(), 19u) << r.out;
     EXPECT_EQ(got[0], "Reading data from ROM to file:");
     EXPECT_EQ(got[1], out.string());
     EXPECT_EQ(got[2], "Start dump PRG...");
     EXPECT_EQ(got[5], "Dump CHR finish.");
     EXPECT_EQ(got[6].rfind("PRG CRC: 0x", 0), 0u);
-    EXPECT_EQ(got[8], "Reading the whole cartridge a second time to compare.");
-    EXPECT_EQ(got[9], "Start dump PRG...");
-    EXPECT_EQ(got[13], "Not in the catalogue: a bad dump or an unlisted version.");
-    EXPECT_EQ(got[14], "Read twice: identical.");
-    EXPECT_EQ(got[15], ">Success!");
+    EXPECT_EQ(got[8].rfind("ROM CRC-32 (PRG+CHR, no header): ", 0), 0u);
+    EXPECT_EQ(got[9].rfind("ROM SHA-1: ", 0), 0u);
+    EXPECT_EQ(got[10].rfind("ROM SHA-256: ", 0), 0u);
+    EXPECT_EQ(got[11], "Reading the whole cartridge a second time to compare.");
+    EXPECT_EQ(got[12], "Start dump PRG...");
+    EXPECT_EQ(got[16], "Not in the catalogue: a bad dump or an unlisted version.");
+    EXPECT_EQ(got[17], "Read twice: identical.");
+    EXPECT_EQ(got[18], ">Success!");
     EXPECT_EQ(readBytes(out), dumper.image());
 }
 
@@ -277,10 +280,96 @@ TEST(CartridgeCommands, UsageErrors) {
         "dump a.nes --header nes3",
         "read-ram a.sav --ram 8K --passes 2",
         "flash a.nes --header nes2",
+        "dump a.nes --report",
+        "dump a.nes --report=",
+        "dump a.nes --report a.nes",
+        "dump a.nes --catalogue",
+        "read-ram a.sav --ram 8K --catalogue x.dat",
+        "flash a.nes --report r.txt",
+        "info --catalogue",
     };
     for (const char* c : cases) {
         EXPECT_EQ(cli(c).status, 2) << c;
     }
+}
+
+// The files of tests/data/catalogues verify the generated NROM by SHA-1 and
+// give it the NES 2.0 database's header; the report holds what a helper asks
+// for.
+TEST(CartridgeCommands, DumpWithUserCataloguesAndAReport) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 0;
+    spec.prgSize = 32768;
+    spec.chrSize = 8192;
+    spec.mirroring = emu::Mirroring::Vertical;
+    spec.seed = 1;
+    MountedDumper dumper(spec);
+    ASSERT_TRUE(dumper.ok());
+    // The DAT lies in the user's folder, the database is named on the command line.
+    const std::string fixtures = FC_TEST_DATA_DIR "/data/catalogues/";
+    const fs::path folder = dumper.path("data/fcdumper/catalogue");
+    fs::create_directories(folder);
+    fs::copy_file(fixtures + "generated-nes.dat", folder / "generated-nes.dat");
+    const fs::path out = dumper.path("nrom.nes");
+    const fs::path report = dumper.path("nrom report.txt");
+    Result r =
+        run("XDG_DATA_HOME='" + dumper.path("data").string() + "' " + kBin +
+            "/fcdumper-cli dump '" + out.string() +
+            "' --prg 32K --chr 8K --mirroring VERTICAL --header nes2 --catalogue=" + fixtures +
+            "generated-nes20db.xml --report '" + report.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("Catalogue files read: 2, with 3 entries.\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("ROM SHA-1: 1679ffd79cdfcecf99d9ce174ab1b0a6fe38b572\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Verified: Generated NROM (World) (from generated-nes.dat)\n"
+                         "NES 2.0 header from generated-nes20db.xml.\n>Success!\n"),
+              std::string::npos)
+        << r.out;
+    const std::vector<uint8_t> file = readBytes(out);
+    ASSERT_EQ(file.size(), dumper.image().size());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 16),
+              (std::vector<uint8_t>{0x4E, 0x45, 0x53, 0x1A, 2, 1, 1, 8, 0, 0, 0, 0, 0, 0, 0, 1}));
+
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const std::string& part : {
+             std::string("Operation: dump ROM\nFile: ") + out.string() + "\nResult: success\n",
+             std::string("Cartridge data: 40960 bytes in 1 pass, "),
+             std::string("Settings\n  mapper: 0\n  mirroring: VERTICAL\n  PRG: 32 KiB\n"
+                         "  CHR: 8 KiB\n  save RAM: none\n  old NES adapter: no\n"
+                         "  passes: 2 unless the catalogue knows the dump\n"
+                         "  header: NES 2.0 when verified\n"),
+             std::string("Dumper\n  label: RA Zavizo\n  firmware: NES_PCB02_FW305\n"),
+             std::string("  ROM size: 40960 bytes\n  ROM CRC-32: 724d37a1\n"
+                         "  ROM SHA-1: 1679ffd79cdfcecf99d9ce174ab1b0a6fe38b572\n"),
+             std::string("Console\n  Catalogue files read: 2, with 3 entries.\n"
+                         "  Reading data from ROM to file:\n  ") +
+                 out.string() + "\n",
+             std::string("  Verified: Generated NROM (World) (from generated-nes.dat)\n"),
+         }) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n--- in ---\n" << text;
+    }
+    const size_t at = text.find("Dumper transactions: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_GT(std::stoul(text.substr(at + 21)), 2u) << text;
+
+    // A run the preparation refuses still leaves its report.
+    const fs::path refused = dumper.path("refused.txt");
+    r = cli("dump '" + dumper.path("x.nes").string() + "' --mapper 250 --report '" +
+            refused.string() + "'");
+    EXPECT_EQ(r.status, 1) << r.out;
+    std::ifstream again(refused);
+    const std::string refusal((std::istreambuf_iterator<char>(again)), {});
+    EXPECT_NE(refusal.find("Result: not started\n"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("  mapper: 250\n"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("  Not exists script file :\n"), std::string::npos) << refusal;
+
+    // A report that cannot be written fails the command, after the dump.
+    r = cli("dump '" + dumper.path("y.nes").string() + "' --prg 32K --chr 8K --report '" +
+            dumper.path("no/such/folder/r.txt").string() + "'");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(">Success!"), std::string::npos);
 }
 
 }  // namespace

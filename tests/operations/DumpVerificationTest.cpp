@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTranslator>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "emulator/CartridgeGenerator.h"
 #include "identification/Catalogue.h"
 #include "identification/HeaderFields.h"
+#include "identification/UserCatalogues.h"
 #include "operations/DumpVerification.h"
 #include "operations/FamicomThread.h"
 #include "tests/operations/OperationTestSupport.h"
@@ -64,13 +66,15 @@ Dump dump(CartridgeBench& bench, const QString& name, int passes, int mirType = 
     return d;
 }
 
-// The lines after the CRC lines, where the verdict stands.
+// The lines after the CRC and checksum lines, where the verdict stands.
 QStringList verdict(const optest::RunRecord& r) {
     QStringList lines = r.log;
     while (!lines.isEmpty() && !lines.front().contains("CHR CRC: 0x")) {
         lines.pop_front();
     }
-    if (!lines.isEmpty()) {
+    while (!lines.isEmpty() &&
+           (lines.front().contains("CHR CRC: 0x") || lines.front().contains("ROM CRC-32 (") ||
+            lines.front().contains("ROM SHA-"))) {
         lines.pop_front();
     }
     return lines;
@@ -204,6 +208,108 @@ TEST(DumpVerification, Nes2HeaderOnlyForAVerifiedDump) {
     EXPECT_TRUE(fallback.record.logged(
         "No NES 2.0 header: only a verified dump gets the catalogue's header; the header was "
         "made from the settings."));
+}
+
+// The user's catalogue files of the tests, current for one test.
+class UserCatalogueFixtures {
+public:
+    UserCatalogueFixtures() {
+        const QString dir = QStringLiteral(FC_TEST_DATA_DIR "/data/catalogues/");
+        const CatalogueLoad load =
+            loadCatalogueFiles({dir + "generated-nes.dat", dir + "generated-nes20db.xml"});
+        EXPECT_EQ(load.lines, QStringList{"Catalogue files read: 2, with 3 entries."});
+        setUserCatalogues(load.set);
+    }
+    ~UserCatalogueFixtures() { setUserCatalogues(nullptr); }
+};
+
+QString hexOf(const std::vector<uint8_t>& bytes, size_t from, size_t count,
+              QCryptographicHash::Algorithm algorithm) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(
+            QByteArray(reinterpret_cast<const char*>(bytes.data() + from), static_cast<int>(count)),
+            algorithm)
+            .toHex());
+}
+
+// The files of tests/data/catalogues describe NROM seed 1 (in the DAT and the
+// NES 2.0 database) and MMC3 seed 2 (in the database only).
+TEST(DumpVerification, UserCataloguesVerifyBySha1AndGiveTheirHeader) {
+    const UserCatalogueFixtures fixtures;
+    CartridgeBench nromBench(nrom(false, 1));
+    ASSERT_TRUE(nromBench.ok()) << nromBench.error();
+    const Dump listed = dump(nromBench, "nrom.nes", 0, 0, true);
+    EXPECT_TRUE(listed.record.succeeded()) << listed.record.text().toStdString();
+    // The checksums of the headerless image, then the verdict of one read.
+    const std::vector<uint8_t>& image = nromBench.image();
+    const size_t rom = image.size() - 16;
+    EXPECT_TRUE(listed.record.logged("ROM CRC-32 (PRG+CHR, no header): 724d37a1"));
+    EXPECT_TRUE(
+        listed.record.logged("ROM SHA-1: " + hexOf(image, 16, rom, QCryptographicHash::Sha1)));
+    EXPECT_TRUE(
+        listed.record.logged("ROM SHA-256: " + hexOf(image, 16, rom, QCryptographicHash::Sha256)));
+    EXPECT_EQ(verdict(listed.record),
+              (QStringList{"Verified: Generated NROM (World) (from generated-nes.dat)",
+                           "NES 2.0 header from generated-nes20db.xml."}));
+    ASSERT_EQ(listed.file.size(), image.size());
+    EXPECT_EQ(std::vector<uint8_t>(listed.file.begin(), listed.file.begin() + 16),
+              (std::vector<uint8_t>{0x4E, 0x45, 0x53, 0x1A, 2, 1, 1, 8, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(listed.record.log.filter("Start dump PRG...").size(), 1) << "read once";
+
+    // Only the database knows this one: its whole header, with the PRG-NVRAM
+    // and the region the settings cannot say.
+    emu::CartridgeSpec mmc3;
+    mmc3.mapper = 4;
+    mmc3.prgSize = 131072;
+    mmc3.chrSize = 131072;
+    mmc3.battery = true;
+    mmc3.mirroring = emu::Mirroring::Horizontal;
+    mmc3.seed = 2;
+    CartridgeBench mmc3Bench(mmc3);
+    ASSERT_TRUE(mmc3Bench.ok()) << mmc3Bench.error();
+    FamicomThread worker;
+    optest::setUpWorker(worker, 0, optest::shippedScript(4), mmc3Bench.path("mmc3.nes"), 131072,
+                        131072, 8192);
+    worker.mmcType = 4;
+    worker.mirType = 1;
+    worker.nes2Header = true;
+    const optest::RunRecord run = optest::runWorker(worker);
+    EXPECT_TRUE(run.succeeded()) << run.text().toStdString();
+    EXPECT_EQ(verdict(run),
+              (QStringList{"Verified: Generated MMC3 (Europe) (from generated-nes20db.xml)",
+                           "NES 2.0 header from generated-nes20db.xml."}));
+    const std::vector<uint8_t> file = optest::readFile(mmc3Bench.path("mmc3.nes"));
+    ASSERT_EQ(file.size(), mmc3Bench.image().size());
+    EXPECT_EQ(
+        std::vector<uint8_t>(file.begin(), file.begin() + 16),
+        (std::vector<uint8_t>{0x4E, 0x45, 0x53, 0x1A, 8, 16, 0x42, 8, 0, 0, 0x70, 0, 1, 0, 0, 1}));
+    EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), mmc3Bench.image().begin() + 16));
+}
+
+// A cartridge made to have the NROM's CRC-32 and size but other bytes: both
+// files list that CRC-32 with another SHA-1.
+TEST(DumpVerification, ACrcMatchWhoseSha1DiffersIsNotVerified) {
+    const UserCatalogueFixtures fixtures;
+    emu::CartridgeSpec spec = nrom(false, 3);
+    spec.forceRomCrc = true;
+    spec.romCrc = 0x724D37A1;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << bench.error();
+    const Dump d = dump(bench, "collision.nes", 0, 0, true);
+    EXPECT_TRUE(d.record.succeeded()) << d.record.text().toStdString();
+    EXPECT_TRUE(d.record.logged("ROM CRC-32 (PRG+CHR, no header): 724d37a1"));
+    const QStringList lines = verdict(d.record);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.front(), kSecondPass);
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{"CRC-32 and size match Generated NROM (World) (from generated-nes.dat), "
+                           "but the SHA-1 differs: not verified.",
+                           "CRC-32 and size match Generated NROM (World) (from "
+                           "generated-nes20db.xml), but the SHA-1 differs: not verified.",
+                           kIdentical,
+                           "No NES 2.0 header: only a verified dump gets the catalogue's header; "
+                           "the header was made from the settings."}));
+    EXPECT_EQ(d.file[7], 0) << "the iNES header made from the settings";
 }
 
 // Marks the texts looked up in the context FamicomThread.

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "firmware/FirmwareUpdateTab.h"
 #include "identification/Catalogue.h"
 #include "identification/Crc32.h"
+#include "identification/UserCatalogues.h"
 #include "operations/FamicomThread.h"
 #include "shell/Console.h"
 #include "shell/FileChooser.h"
@@ -240,6 +242,74 @@ TEST_F(LaunchTest, CatalogueNamesTheDumpAndTheNes2BoxTakesItsHeader) {
     ASSERT_EQ(file.size(), image.size());
     EXPECT_TRUE(std::equal(entry->header, entry->header + 16, file.begin()));
     EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), file.begin() + 16));
+}
+
+// Catalogue files in the user's folder are read while the window comes up; the
+// DAT verifies the dump by SHA-1, the NES 2.0 database gives its header, and
+// the console's report records the run.
+TEST_F(LaunchTest, UserCataloguesVerifyTheDumpAndTheReportRecordsIt) {
+    const QString folder = dir_.filePath("data/fcdumper/catalogue");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fixtures = QStringLiteral(FC_TEST_DATA_DIR "/data/catalogues/");
+    ASSERT_TRUE(QFile::copy(fixtures + "generated-nes.dat", folder + "/generated-nes.dat"));
+    ASSERT_TRUE(QFile::copy(fixtures + "generated-nes20db.xml", folder + "/generated-nes20db.xml"));
+    QFile broken(folder + "/broken.xml");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<nes20db>\n<game>\n<pcb mapper=\"x\"/>\n</game>\n</nes20db>\n");
+    broken.close();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toLocal8Bit());
+    emu::CartridgeSpec spec = nrom(32768, 8192, emu::Mirroring::Vertical);
+    spec.seed = 1;
+    const std::vector<uint8_t> image = shelltest::makeCartridge(spec);
+    start(image);
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    const QString summary = QStringLiteral("Catalogue files read: 2, with 3 entries.");
+    ASSERT_TRUE(shelltest::waitUntil([&] { return entries().contains(summary); }))
+        << entries().join('\n').toStdString();
+    EXPECT_TRUE(entries().contains("Catalogue file skipped: " + folder +
+                                   "/broken.xml, line 3: the attribute mapper of <pcb> does not "
+                                   "parse"))
+        << entries().join('\n').toStdString();
+
+    settings()->selectPrgSize(32768);
+    settings()->selectChrSize(8192);
+    settings()->selectMirType(0);
+    settings()->findChild<QCheckBox*>("nes2HeaderBox")->setChecked(true);
+    answer_ = dir_.filePath("nrom.nes");
+    int before = entries().size();
+    button("dumpButton")->click();
+    ASSERT_TRUE(waitForMainTab());
+    const QStringList log = entries().mid(before);
+    EXPECT_TRUE(log.contains("ROM SHA-1: 1679ffd79cdfcecf99d9ce174ab1b0a6fe38b572"))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("Verified: Generated NROM (World) (from generated-nes.dat)"));
+    EXPECT_TRUE(log.contains("NES 2.0 header from generated-nes20db.xml."));
+    const std::vector<uint8_t> file = shelltest::readFile(answer_);
+    ASSERT_EQ(file.size(), image.size());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 16),
+              (std::vector<uint8_t>{0x4E, 0x45, 0x53, 0x1A, 2, 1, 1, 8, 0, 0, 0, 0, 0, 0, 0, 1}));
+
+    answer_ = dir_.filePath("report.txt");
+    before = entries().size();
+    tab()->save_report();
+    EXPECT_EQ(entries().mid(before), (QStringList{"Report saved to:", answer_, "<hr>"}));
+    QFile report(answer_);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    for (const QString& part :
+         {QString("Operation: dump ROM\nFile: ") + dir_.filePath("nrom.nes") +
+              "\nResult: success\n",
+          QString("  header: NES 2.0 when verified\n"),
+          QString("Dumper\n  label: RA Zavizo\n  firmware: NES_PCB02_FW305\n"),
+          QString("  ROM SHA-1: 1679ffd79cdfcecf99d9ce174ab1b0a6fe38b572\n"),
+          QString("Console\n  Orvek Driver Series for FC/NES 3.0 started.\n"),
+          QString("\n  Verified: Generated NROM (World) (from generated-nes.dat)\n")}) {
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n--- in ---\n"
+                                         << text.toStdString();
+    }
+    setUserCatalogues(nullptr);
 }
 
 // Info names the cartridge; once it is swapped for another without a new

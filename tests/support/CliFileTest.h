@@ -1,6 +1,8 @@
 // Tests that run this build's fcdumper-cli on files they write: a fresh folder
 // per test (dir_), a writer for its files, and a run of one command that
-// collects the exit status, standard output and standard error apart.
+// collects the exit status, standard output and standard error apart. The
+// command's data home is dir_/data, so no catalogue or script of the user's
+// reaches it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,8 +56,9 @@ protected:
 
     // Each argument reaches the program as one word.
     CliResult run(const std::vector<std::string>& args) {
-        std::string command =
-            "ASAN_OPTIONS=detect_leaks=0 '" FC_BIN_DIR "/fcdumper-cli' " + command_;
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" +
+                              (dir_ / "data").string() + "' '" FC_BIN_DIR "/fcdumper-cli' " +
+                              command_;
         for (const std::string& a : args) {
             command += " '" + a + "'";
         }

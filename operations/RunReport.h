@@ -1,0 +1,57 @@
+// A plain-text record of a cartridge operation, what a user attaches when
+// asking for help or submitting a dump: the settings, the dumper, the
+// checksums, the transactions, duration and speed, the passes, and the lines
+// the console showed. Its labels are English whatever the language of the
+// console, so that whoever reads it can.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+#include "identification/RomChecksums.h"
+
+struct CartridgeSettings;
+
+// What the worker records of its last run. Written by the worker while it
+// runs; read once its thread has ended.
+struct RunSummary {
+    bool ran = false;  // the worker ran; else only the operation and settings are known
+    bool succeeded = false;
+    int operation = -1;  // -1: no operation was asked for
+    QString filePath;
+    int mmcType = 0;
+    int mirType = 0;
+    int prgSize = 0;
+    int chrSize = 0;
+    int ramSize = 0;
+    bool oldAdapter = false;
+    int passes = 0;  // as asked: 0 decided by the catalogue, 1 or 2
+    bool nes2Header = false;
+
+    QString driverLabel;  // empty when no dumper was found
+    QString firmware;
+    QDateTime started;
+    qint64 durationMs = 0;
+    uint64_t transactions = 0;    // reads and command writes on the dumper's files
+    uint64_t cartridgeBytes = 0;  // moved between cartridge and buffer, all passes
+    int passesRead = 0;           // times the mapper script ran over the cartridge
+
+    bool hasChecksums = false;  // a dump that read its PRG and CHR whole
+    uint32_t prgCrc = 0;
+    uint32_t chrCrc = 0;
+    RomChecksums checksums;
+};
+
+// An operation that was asked for but did not start (its preparation refused it).
+RunSummary unstartedRun(int operation, const CartridgeSettings& settings, const QString& filePath);
+
+// The whole report. `console` are the lines of the run (the CLI) or the whole
+// console (the window); `written` is when the report is made.
+QString runReportText(const RunSummary& run, const QStringList& console, const QDateTime& written);
+
+// Writes the report as UTF-8 in one piece, replacing FILE only when the whole
+// text was written. False when it could not be.
+bool saveRunReport(const QString& path, const QString& text);
