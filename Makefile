@@ -7,7 +7,7 @@ BUILD_FUZZ ?= build/fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: setup test run configure-test build-test build-run package screenshots bench clean format fuzz windows test-windows
+.PHONY: setup test run configure-test build-test build-run package screenshots bench clean format fuzz windows test-windows test-usb
 
 setup:
 	@bash scripts/setup.sh
@@ -51,6 +51,18 @@ test-windows: windows configure-test
 	bash scripts/windows-build.sh $(BUILD_WINDOWS) $(CURDIR)/data/firmware/emulated-dumper.fwpkg
 	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-emu
 	bash scripts/windows-test.sh $(BUILD_WINDOWS)/test-dist $(BUILD_TEST)/bin $$(ls -t $(BUILD_WINDOWS)/fcdumper-*-windows-x86_64.zip | head -n1)
+
+# The programs of the test build against the emulated dumper behind Linux's
+# real USB storage path: a Debian kernel boots under QEMU, the dumper is a USB
+# stick whose sectors nbdkit serves from the emulator's plugin, and the guest
+# runs the host's programs unchanged (scripts/usb-test.sh). The kernel and its
+# initramfs are prepared once per machine in /var/cache/fcdumper/usb-vm, with
+# the packages they need; the plugin builds with the test build.
+test-usb: setup
+	bash scripts/usb-vm-image.sh >/dev/null
+	$(MAKE) configure-test
+	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-cli fcdumper-emu nbdkit-fcdumper-plugin
+	bash scripts/usb-test.sh $(BUILD_TEST)/bin
 
 # PNGs of the window (English and Japanese) against the emulated dumper, under Xvfb.
 screenshots: configure-test
