@@ -1,8 +1,8 @@
 // An nbdkit plugin that serves the emulated dumper as a disk (SectorDevice),
 // for a virtual machine that plugs it in as a USB stick:
 //
-//   nbdkit -U SOCKET nbdkit-fcdumper-plugin.so image=game.nes policy=file \
-//       sector-trace=sectors.txt trace=frames.txt
+//   nbdkit -U SOCKET nbdkit-fcdumper-plugin.so image=game.nes policy=file
+//          sector-trace=sectors.txt trace=frames.txt
 //
 // Keys: the options of `fcdumper-emu mount` without their dashes (image=,
 // board=, flash=1, save=, label=, firmware-version=, boot=, state=, trace=,
@@ -136,7 +136,9 @@ int fcConfigComplete() {
     return 0;
 }
 
-int fcGetReady() {
+// Started once nbdkit has gone to the background: the process that forked
+// away must not stop (and save) a dumper it never served.
+int fcAfterFork() {
     gSectorDevice = std::make_unique<emu::SectorDevice>();
     std::string error;
     if (!gSectorDevice->start(gOptions, &error)) {
@@ -212,7 +214,7 @@ nbdkit_plugin makePlugin() {
     p.config_help =
         "policy=any|file sector-trace=FILE pull-at=N monitor=SOCKET device=ID, and the options "
         "of fcdumper-emu mount as KEY=VALUE";
-    p.get_ready = fcGetReady;
+    p.after_fork = fcAfterFork;
     p.open = fcOpen;
     p.get_size = fcGetSize;
     p.pread = fcPread;

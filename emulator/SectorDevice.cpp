@@ -207,7 +207,9 @@ bool SectorDevice::readSectors(uint64_t first, uint32_t count, uint8_t* buffer) 
                 return false;
             }
             std::memset(into + delivered, 0, run * kSector - delivered);
-            trace('R', first + i, run, volume_->describe(first + i) + ": answered by the dumper");
+            trace('R', first + i, run,
+                  volume_->describe(first + i) + ": answered by the dumper, transaction " +
+                      std::to_string(counts_.dumperTransactions));
         } else {
             std::memcpy(into, storage_.data() + (first + i) * kSector, uint64_t(run) * kSector);
             trace('R', first + i, run, volume_->describe(first + i));
@@ -269,7 +271,8 @@ bool SectorDevice::writeSectors(uint64_t first, uint32_t count, const uint8_t* d
     counts_.framesRun += ok ? frames.size() / kSector : 0;
     trace('W', first, count,
           text + ", " + std::to_string(frames.size() / kSector) + " frame(s)" +
-              (ok ? " run" : ": I/O error"));
+              (ok ? " run, transaction " + std::to_string(counts_.dumperTransactions)
+                  : std::string(": I/O error")));
     return ok;
 }
 

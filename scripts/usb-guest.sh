@@ -5,9 +5,11 @@
 # programs of $fcbin run unchanged in a chroot of the host's root. Each check
 # prints "@@pass TEXT" or "@@fail TEXT".
 #
-# Kernel command line: fcbin (the host's build folder), fcwork (unused here:
-# the work folder arrives as the 9p tag "work"), fcbase (a host folder the
-# guest mounts its own folders over), fccases (words: ops, pulls, all).
+# Kernel command line: fcbin (the host's build folder), fccli (another folder
+# with an fcdumper-cli to run instead, e.g. an older build; default fcbin),
+# fcwork (unused here: the work folder arrives as the 9p tag "work"), fcbase (a
+# host folder the guest mounts its own folders over), fccases (words: ops,
+# pulls, all), fcpulldump/fcpullram/fcpullflash/fcpullupdate (pull points).
 
 H=/host
 B=$fcbase
@@ -47,7 +49,7 @@ cli() {
   before=$(iostat)
   chroot $H /usr/bin/env -i PATH=/usr/bin:/bin HOME=$B/home TMPDIR=$B/home \
     XDG_DATA_HOME=$B/home/no-user-data LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 \
-    $fcbin/fcdumper-cli "$@" > $H$O/last.txt 2>&1
+    ${fccli:-$fcbin}/fcdumper-cli "$@" > $H$O/last.txt 2>&1
   RC=$?
   after=$(iostat)
   if [ -n "$before" ] && [ -n "$after" ]; then
@@ -61,20 +63,20 @@ said() { grep -q "$1" $H$O/last.txt; }
 show() { sed 's/^/    | /' $H$O/last.txt | tail -n 12; }
 
 disks() { ls /sys/block | grep '^sd' | sort; }
+now() { cut -d. -f1 /proc/uptime; }
 
 # plug NAME KEY=VALUE...: the stick's block device in DEV.
 plug() {
   before=$(disks)
   echo "@@plug $*"
   DEV=
-  i=0
-  while [ $i -lt 600 ]; do
+  deadline=$(($(now) + 60))
+  while [ $(now) -lt $deadline ]; do
     for d in $(disks); do
       case " $(echo $before) " in *" $d "*) ;; *) DEV=$d ;; esac
     done
     [ -n "$DEV" ] && [ -b /dev/$DEV ] && [ "$(cat /sys/block/$DEV/size 2>/dev/null)" != 0 ] && return 0
-    sleep 0.1
-    i=$((i + 1))
+    sleep 0.2
   done
   fail "plug $1: no new disk appeared"
   return 1
@@ -82,8 +84,8 @@ plug() {
 
 # Waits until the stick is gone (pulled or unplugged), then lets go of its mount.
 gone() {
-  i=0
-  while [ -e /sys/block/$DEV ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+  deadline=$(($(now) + 30))
+  while [ -e /sys/block/$DEV ] && [ $(now) -lt $deadline ]; do sleep 0.2; done
   umount -l $H$S 2>/dev/null
   [ ! -e /sys/block/$DEV ]
 }
@@ -128,22 +130,23 @@ ops() {
   unplug dk-$policy
 
   plug ram-$policy image=mmc1.nes save=ram-$policy.sav policy=$policy trace=ram-$policy.frames || return
-  expect=ram-a
   for how in flush default; do
     t="$policy/$how"
     mountstick $how || { fail "$t: mount"; continue; }
     rm -f $H$O/ram.sav
     cli read-ram $O/ram.sav $RAM
-    [ $RC = 0 ] && same_file $H$O/ram.sav $H$W/$expect.sav
+    [ $RC = 0 ] && same_file $H$O/ram.sav $H$W/ram-a.sav
     check $? "$t: read-ram gives the cartridge's save RAM" || show
-    new=ram-b; [ $expect = ram-b ] && new=ram-a
-    cli write-ram $W/$new.sav $RAM
-    [ $RC = 0 ] && said ">Success!"; check $? "$t: write-ram" || show
-    rm -f $H$O/ram.sav
-    cli read-ram $O/ram.sav $RAM
-    [ $RC = 0 ] && same_file $H$O/ram.sav $H$W/$new.sav
-    check $? "$t: read-ram after write-ram gives what was written" || show
-    expect=$new
+    # Two writes in one mount: the second command file of 4 MiB must reach
+    # the dumper as the first did.
+    for new in ram-b ram-a; do
+      cli write-ram $W/$new.sav $RAM
+      [ $RC = 0 ] && said ">Success!"; check $? "$t: write-ram $new" || show
+      rm -f $H$O/ram.sav
+      cli read-ram $O/ram.sav $RAM
+      [ $RC = 0 ] && same_file $H$O/ram.sav $H$W/$new.sav
+      check $? "$t: read-ram after write-ram $new gives what was written" || show
+    done
     umount $H$S
   done
   unplug ram-$policy
@@ -188,8 +191,13 @@ fi
 # success line; then the stick is plugged in again.
 pulled() {
   [ $RC != 0 ] && ! said ">Success!" && ! said "Update firmware successful"
-  check $? "$2: ends with a failure, nothing reported as success" || show
-  gone; check $? "$2: the stick left the system"
+  if ! check $? "$2: ends with a failure, nothing reported as success"; then
+    show
+    umount $H$S
+    unplug $1
+    return 1
+  fi
+  gone; check $? "$2: the stick left the system" || return 1
   plug $1 || return 1
   mountstick flush || { fail "$2: mount after the replug"; return 1; }
 }
@@ -260,14 +268,15 @@ pull_update() {
 # counted from the stick's power-on (the kernel's partition scan reads the
 # identity file's first sectors too). Chosen from the transactions a whole run
 # makes, early, in the middle and late in the operation.
-PULL_DUMP=${fcpulldump:-"@PD@"}
-PULL_RAM=${fcpullram:-"@PR@"}
-PULL_FLASH=${fcpullflash:-"@PF@"}
-PULL_UPDATE=${fcpullupdate:-"@PU@"}
+PULL_DUMP=${fcpulldump:-"2 5 8"}
+PULL_RAM=${fcpullram:-"7 20 41"}
+PULL_FLASH=${fcpullflash:-"6 9 12"}
+PULL_UPDATE=${fcpullupdate:-"80 130 185"}
 if wants pulls; then
   for n in $PULL_DUMP; do pull_dump $n; done
   for n in $PULL_RAM; do pull_ram $n; done
   for n in $PULL_FLASH; do pull_flash $n; done
   for n in $PULL_UPDATE; do pull_update $n; done
 fi
+dmesg > $H$W/dmesg.txt
 exit 0

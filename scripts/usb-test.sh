@@ -18,6 +18,9 @@
 #
 #   scripts/usb-test.sh BIN [CASES]     CASES: a word list for the guest (default all)
 #
+# FC_USB_CLI=DIR runs the fcdumper-cli of DIR in the guest instead of BIN's (an
+# older build, to compare); FC_USB_KEEP=1 keeps the work folder.
+#
 # Prints one line per check and "N passed, N failed"; exit status 1 when any
 # failed or the guest did not finish.
 set -euo pipefail
@@ -108,7 +111,7 @@ start=$(date +%s)
 coproc QEMU {
   exec nice qemu-system-x86_64 -m 1024 -smp 1 -nographic -no-reboot -nic none \
     -kernel "$vm/vmlinuz" -initrd "$vm/initrd.gz" \
-    -append "console=ttyS0 quiet fcguest=$root/scripts/usb-guest.sh fcbin=$bin fcwork=$work fcbase=$base fccases=$cases" \
+    -append "console=ttyS0 quiet loglevel=3 fcguest=$root/scripts/usb-guest.sh fcbin=$bin fcwork=$work fcbase=$base fccases=$cases${FC_USB_CLI:+ fccli=$FC_USB_CLI}" \
     -device qemu-xhci,id=xhci \
     -virtfs local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap \
     -virtfs local,path="$work",mount_tag=work,security_model=none,multidevs=remap \
@@ -118,6 +121,8 @@ qemu_pid=$QEMU_PID
 while IFS= read -r line <&"${QEMU[0]}"; do
   line=${line%$'\r'}
   printf '%s\n' "$line" >> "$work/console.log"
+  # The console's escape sequences may stand before a request.
+  case $line in *@@*) line=@@${line#*@@} ;; esac
   case $line in
     "@@plug "*) read -r -a words <<< "${line#@@plug }"; plug "${words[@]}" ;;
     "@@unplug "*) monitor_command "device_del stick-${line#@@unplug }" ;;
@@ -128,8 +133,8 @@ while IFS= read -r line <&"${QEMU[0]}"; do
         while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
         rm -f "$pidfile"
       fi ;;
-    "@@pass "*) passed=$((passed + 1)); echo "PASS ${line#@@pass }" ;;
-    "@@fail "*) failed=$((failed + 1)); echo "FAIL ${line#@@fail }" ;;
+    "@@pass "*) passed=$((passed + 1)); echo "PASS ${line#@@pass } [$(( $(date +%s) - start )) s]" ;;
+    "@@fail "*) failed=$((failed + 1)); echo "FAIL ${line#@@fail } [$(( $(date +%s) - start )) s]" ;;
     "@@note "*) echo "     ${line#@@note }" ;;
     "@@guest-exit "*) finished=${line#@@guest-exit }; break ;;
   esac

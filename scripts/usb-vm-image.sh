@@ -77,9 +77,11 @@ mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
 for m in $(cat /modules/order); do insmod /modules/$m 2>/dev/null; done
-# The host's root, read-only; the test script named on the kernel command line
-# (fcguest=PATH, an environment variable here) does the rest.
-mount -t 9p -o trans=virtio,version=9p2000.L,ro,msize=262144 host /host
+# The host's root, read-only and cached in the guest (without the cache every
+# program start reads its libraries over 9p again, seconds each under a
+# software CPU); the test script named on the kernel command line (fcguest=PATH,
+# an environment variable here) does the rest.
+mount -t 9p -o trans=virtio,version=9p2000.L,ro,cache=loose,msize=262144 host /host
 if [ -n "$fcguest" ] && [ -f "/host$fcguest" ]; then
   sh "/host$fcguest"
   echo "@@guest-exit $?"

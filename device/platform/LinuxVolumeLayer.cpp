@@ -433,11 +433,12 @@ IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t
                                           uint32_t length, uint32_t* written) {
     *written = 0;
     IoStatus status = IoStatus::Ok;
-    // Not truncated first: Linux's FAT driver would give the rewritten file
-    // other clusters, and a dumper that watches its command file's own
-    // clusters would never see the frames. They go over the file's clusters,
-    // and the file is cut to the command's length once they have reached the
-    // device, so that it holds just this command, as a replaced file would.
+    // Written over the file's own clusters, never truncated or cut: Linux's
+    // FAT driver gives the clusters a file lets go of to the next file that
+    // grows from a moving hint, so a command file truncated (or cut and grown
+    // again) lands in other clusters, and a dumper that watches its command
+    // file's clusters never sees the frames. What a longer earlier command
+    // left after this one is never written again, so no dumper acts on it.
     int fd = openVolumeFile(path, O_WRONLY, &status);
     if (fd < 0 && status == IoStatus::NotFound) {
         fd = createVolumeFile(path, &status);
@@ -462,13 +463,6 @@ IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t
     // On a real FAT volume the frames would otherwise wait in the page cache
     // while the answer is already being read: they must reach the device first.
     if (flushData(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return statusFromErrno(err);
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || (st.st_size > static_cast<off_t>(length) &&
-                                  (::ftruncate(fd, length) != 0 || flushData(fd) != 0))) {
         const int err = errno;
         ::close(fd);
         return statusFromErrno(err);

@@ -142,19 +142,19 @@ TEST_F(VolumeSafetyTest, EveryCommandWriteIsFlushedBeforeItCounts) {
     ASSERT_EQ(l.writeReplacing(path, two.data(), 1024, &n), platform::IoStatus::Ok);
     EXPECT_EQ(l.flushes, 1);
     EXPECT_EQ(l.sizeAtFlush, 1024);  // the whole command, flushed before the close
-    // Still create-or-replace: a shorter command leaves nothing of the longer
-    // one. Its frame is written over the file's first bytes and flushed before
-    // the file is cut (then flushed again), since a FAT driver gives a file
-    // truncated first other clusters, which a dumper may not watch.
+    // A shorter command goes over the start of the file, which keeps its
+    // length (and so, on FAT, its clusters): truncated, the file would land in
+    // other clusters, where a dumper that watches its command file's own
+    // clusters never looks.
     l.sizes.clear();
     ASSERT_EQ(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok);
-    EXPECT_EQ(l.sizes, (std::vector<off_t>{1024, 512}));
-    EXPECT_EQ(fs::file_size(path), 512u);
-    EXPECT_EQ(readText(volume / "CMD.CMD"), std::string(512, '\x11'));
-    // A command as long as the last one is not cut at all.
-    l.sizes.clear();
-    ASSERT_EQ(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok);
-    EXPECT_EQ(l.sizes, (std::vector<off_t>{512}));
+    EXPECT_EQ(n, 512u);
+    EXPECT_EQ(l.sizes, (std::vector<off_t>{1024}));
+    EXPECT_EQ(readText(volume / "CMD.CMD"), std::string(512, '\x11') + std::string(512, '\x5A'));
+    // A longer one grows it.
+    const std::vector<uint8_t> three(1536, 0x22);
+    ASSERT_EQ(l.writeReplacing(path, three.data(), 1536, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(readText(volume / "CMD.CMD"), std::string(1536, '\x22'));
 
     for (int err : {EIO, ENOSPC, EINVAL}) {
         l.failWith = err;
