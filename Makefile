@@ -63,7 +63,7 @@ test-windows: windows configure-test
 test-usb: setup
 	bash scripts/usb-vm-image.sh >/dev/null
 	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFC_BUILD_TESTS=OFF -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
-	cmake --build $(BUILD_RUN) -j $(JOBS) --target fcdumper-cli fcdumper-emu nbdkit-fcdumper-plugin
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target fcdumper-cli fcdumper-emu nbdkit-fcdumper-plugin mapper_scripts fc_translations
 	bash scripts/usb-test.sh $(BUILD_RUN)/bin
 
 # PNGs of the window (English and Japanese) against the emulated dumper, under Xvfb.

@@ -9,7 +9,8 @@
 # with an fcdumper-cli to run instead, e.g. an older build; default fcbin),
 # fcwork (unused here: the work folder arrives as the 9p tag "work"), fcbase (a
 # host folder the guest mounts its own folders over), fccases (words: ops,
-# pulls, all), fcpulldump/fcpullram/fcpullflash/fcpullupdate (pull points).
+# pulls, all), fcpolicies (the device policies of the ops, default "any file"),
+# fcpulldump/fcpullram/fcpullflash/fcpullupdate (pull points).
 
 H=/host
 B=$fcbase
@@ -183,7 +184,7 @@ ops() {
 }
 
 if wants ops; then
-  for policy in any file; do ops $policy; done
+  for policy in ${fcpolicies:-any file}; do ops $policy; done
 fi
 
 # --- Cable pulls -------------------------------------------------------------

@@ -19,7 +19,9 @@
 #   scripts/usb-test.sh BIN [CASES]     CASES: a word list for the guest (default all)
 #
 # FC_USB_CLI=DIR runs the fcdumper-cli of DIR in the guest instead of BIN's (an
-# older build, to compare); FC_USB_KEEP=1 keeps the work folder.
+# older build, to compare); FC_USB_GUEST="KEY=VALUE ..." adds settings of
+# scripts/usb-guest.sh (fcpolicies=file, fcpullram="20", ...) to the kernel
+# command line; FC_USB_KEEP=1 keeps the work folder.
 #
 # Prints one line per check and "N passed, N failed"; exit status 1 when any
 # failed or the guest did not finish.
@@ -111,7 +113,7 @@ start=$(date +%s)
 coproc QEMU {
   exec nice qemu-system-x86_64 -m 1024 -smp 1 -nographic -no-reboot -nic none \
     -kernel "$vm/vmlinuz" -initrd "$vm/initrd.gz" \
-    -append "console=ttyS0 quiet loglevel=3 fcguest=$root/scripts/usb-guest.sh fcbin=$bin fcwork=$work fcbase=$base fccases=$cases${FC_USB_CLI:+ fccli=$FC_USB_CLI}" \
+    -append "console=ttyS0 quiet loglevel=3 fcguest=$root/scripts/usb-guest.sh fcbin=$bin fcwork=$work fcbase=$base fccases=$cases${FC_USB_CLI:+ fccli=$FC_USB_CLI} ${FC_USB_GUEST:-}" \
     -device qemu-xhci,id=xhci \
     -virtfs local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap \
     -virtfs local,path="$work",mount_tag=work,security_model=none,multidevs=remap \

@@ -214,7 +214,7 @@ TEST_F(VolumeSafetyTest, AVolumeWithoutDirectIoIsNeverReadThroughTheCache) {
                              (root / "dev").string());
     platform::setVolumeLayer(&emulated);
     EXPECT_TRUE(findDumper(0));
-    EXPECT_EQ(std::string(dumperState().deviceIdentity), "NES_PCB02_FW305");
+    EXPECT_STREQ(reinterpret_cast<const char*>(dumperState().deviceIdentity), "NES_PCB02_FW305");
 }
 
 // Each way a crafted volume could point the program at something else.
