@@ -142,7 +142,7 @@ TEST_F(SectorDeviceTest, ThePolicyDecidesWhichWrittenFramesCount) {
         ASSERT_TRUE(d.write(sector * kSector, f.data(), kSector));
         EXPECT_EQ(d.dumper().oldAdapter(), c.runs);
         EXPECT_EQ(d.counts().framesRun, c.runs ? 1u : 0u);
-        EXPECT_EQ(d.counts().framesIgnored, !c.runs && c.where == FreeCluster ? 1u : 0u);
+        EXPECT_EQ(d.counts().framesIgnored, c.runs ? 0u : 1u);
     }
 }
 
