@@ -34,6 +34,7 @@ cases=${2:-${FC_USB_CASES:-all}}
 vm=$(bash "$root/scripts/usb-vm-image.sh")
 plugin=$bin/nbdkit-fcdumper-plugin.so
 [ -f "$plugin" ] || { echo "usb-test: $plugin missing (nbdkit-plugin-dev at configure time?)" >&2; exit 1; }
+[ -d "$bin/mapper" ] || { echo "usb-test: $bin/mapper missing (target mapper_scripts)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fcdumper-usb.XXXXXX")
 chmod 755 "$work"
