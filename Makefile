@@ -7,7 +7,7 @@ BUILD_FUZZ ?= build/fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: setup test run configure-test build-test build-run package screenshots bench clean format fuzz windows test-windows
+.PHONY: setup test run configure-test build-test build-run package screenshots bench clean format fuzz windows test-windows test-usb
 
 setup:
 	@bash scripts/setup.sh
@@ -51,6 +51,20 @@ test-windows: windows configure-test
 	bash scripts/windows-build.sh $(BUILD_WINDOWS) $(CURDIR)/data/firmware/emulated-dumper.fwpkg
 	cmake --build $(BUILD_TEST) -j $(JOBS) --target fcdumper-emu
 	bash scripts/windows-test.sh $(BUILD_WINDOWS)/test-dist $(BUILD_TEST)/bin $$(ls -t $(BUILD_WINDOWS)/fcdumper-*-windows-x86_64.zip | head -n1)
+
+# The programs against the emulated dumper behind Linux's real USB storage
+# path: a Debian kernel boots under QEMU, the dumper is a USB stick whose
+# sectors nbdkit serves from the emulator's plugin, and the guest runs the
+# host's programs unchanged (scripts/usb-test.sh). The kernel and its initramfs
+# are prepared once per machine in /var/cache/fcdumper/usb-vm, with the
+# packages they need. The programs and the plugin come from the optimized
+# build of `make run` (a software CPU runs the sanitized ones several times
+# slower; `make test` runs the sector device under the sanitizers).
+test-usb: setup
+	bash scripts/usb-vm-image.sh >/dev/null
+	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFC_BUILD_TESTS=OFF -DFC_FIRMWARE_PACKAGE=$(CURDIR)/data/firmware/emulated-dumper.fwpkg
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target fcdumper-cli fcdumper-emu nbdkit-fcdumper-plugin mapper_scripts fc_translations
+	bash scripts/usb-test.sh $(BUILD_RUN)/bin
 
 # PNGs of the window (English and Japanese) against the emulated dumper, under Xvfb.
 screenshots: configure-test

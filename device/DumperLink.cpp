@@ -206,6 +206,8 @@ uint32_t readDeviceFileHeld(const std::string& path, uint8_t* buffer, uint32_t l
         const platform::IoStatus status = layer.readUncached(path, base, into, count, &got);
         if (status == platform::IoStatus::Refused) {
             noteProblem(DumperProblem::Refused, gState.driveLetter);
+        } else if (status == platform::IoStatus::NoDirectIo) {
+            noteProblem(DumperProblem::NoDirectIo, gState.driveLetter);
         }
         return status == platform::IoStatus::Ok;
     };

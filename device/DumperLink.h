@@ -58,6 +58,9 @@ enum class DumperProblem {
     None,
     Busy,     // another program holds the dumper's volume
     Refused,  // a dumper file of the volume is a link or not a regular file of it
+    // The volume cannot be read around the system's cache: a cached answer
+    // could be stale, so nothing was read.
+    NoDirectIo,
 };
 DumperProblem dumperProblem();
 // The root of the volume the problem concerns.

@@ -1,5 +1,6 @@
 // The operator's message for a dumper that was found but could not be used:
-// held by another program, or a volume whose files are refused. For the Qt
+// held by another program, a volume whose files are refused, or one that
+// cannot be read around the system's cache. For the Qt
 // side of the program (the link itself is plain C++).
 #pragma once
 
@@ -24,6 +25,12 @@ inline QString dumperProblemText() {
                        "DumperLink",
                        "Refused the volume at %1: its dumper files must be plain files of the "
                        "volume itself, not links or files of another place.")
+                .arg(volume);
+        case DumperProblem::NoDirectIo:
+            return QCoreApplication::translate(
+                       "DumperLink",
+                       "The volume at %1 cannot be read around the system's cache; a cached "
+                       "answer could be an old one, so nothing was read from the dumper.")
                 .arg(volume);
         case DumperProblem::None:
             break;

@@ -861,5 +861,9 @@ Free software, provided as is, without any warranty.</source>
         <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
         <translation>已拒绝 %1 的卷：其转储器文件必须是该卷自身的普通文件，不能是链接或其他位置的文件。</translation>
     </message>
+    <message>
+        <source>The volume at %1 cannot be read around the system&apos;s cache; a cached answer could be an old one, so nothing was read from the dumper.</source>
+        <translation>无法绕过系统缓存读取 %1 的卷；缓存中的应答可能是旧的，因此未从转储器读取任何内容。</translation>
+    </message>
 </context>
 </TS>

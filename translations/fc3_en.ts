@@ -861,5 +861,9 @@ Free software, provided as is, without any warranty.</translation>
         <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
         <translation>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</translation>
     </message>
+    <message>
+        <source>The volume at %1 cannot be read around the system&apos;s cache; a cached answer could be an old one, so nothing was read from the dumper.</source>
+        <translation>The volume at %1 cannot be read around the system&apos;s cache; a cached answer could be an old one, so nothing was read from the dumper.</translation>
+    </message>
 </context>
 </TS>

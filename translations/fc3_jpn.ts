@@ -861,5 +861,9 @@ Free software, provided as is, without any warranty.</source>
         <source>Refused the volume at %1: its dumper files must be plain files of the volume itself, not links or files of another place.</source>
         <translation>%1 のボリュームを拒否しました。ダンパーのファイルはリンクや他の場所のファイルではなく、そのボリューム自身の通常ファイルでなければなりません。</translation>
     </message>
+    <message>
+        <source>The volume at %1 cannot be read around the system&apos;s cache; a cached answer could be an old one, so nothing was read from the dumper.</source>
+        <translation>%1 のボリュームはシステムのキャッシュを通さずに読むことができません。キャッシュされた応答は古い可能性があるため、ダンパーからは何も読み込んでいません。</translation>
+    </message>
 </context>
 </TS>

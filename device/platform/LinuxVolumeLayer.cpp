@@ -66,24 +66,36 @@ int hexValue(char c) {
     return -1;
 }
 
-// The 11-byte label in a FAT boot sector, blank-padded; "NO NAME" means none.
-std::string fatBootSectorLabel(const std::string& device) {
+// The label and the serial number of a FAT boot sector's extended fields;
+// false when the device holds no FAT boot sector with them.
+bool fatBootSectorFields(const std::string& device, std::string* label, uint32_t* serial) {
     std::ifstream in(device, std::ios::binary);
     char sector[512];
     if (!in.read(sector, sizeof sector) || static_cast<uint8_t>(sector[510]) != 0x55 ||
         static_cast<uint8_t>(sector[511]) != 0xAA) {
-        return {};
+        return false;
     }
-    // FAT32 has no root-directory entries (bytes 17-18 zero) and keeps its label further on.
+    // FAT32 has no root-directory entries (bytes 17-18 zero) and keeps its fields further on.
     const bool fat32 = sector[17] == 0 && sector[18] == 0;
     const size_t at = fat32 ? 71 : 43;
-    // Without the extended boot signature (0x29) the label field is not there.
+    // Without the extended boot signature (0x29) the fields are not there.
     if (static_cast<uint8_t>(sector[at - 5]) != 0x29) {
-        return {};
+        return false;
     }
-    std::string label(sector + at, 11);
-    label = trim(label);
-    return label == "NO NAME" ? std::string() : label;
+    // The label is 11 bytes, blank-padded; "NO NAME" means none.
+    *label = trim(std::string(sector + at, 11));
+    if (*label == "NO NAME") {
+        label->clear();
+    }
+    const auto* id = reinterpret_cast<const uint8_t*>(sector + at - 4);
+    *serial = id[0] | id[1] << 8 | id[2] << 16 | uint32_t(id[3]) << 24;
+    return true;
+}
+
+std::string fatBootSectorLabel(const std::string& device) {
+    std::string label;
+    uint32_t serial = 0;
+    return fatBootSectorFields(device, &label, &serial) ? label : std::string();
 }
 
 }  // namespace
@@ -168,17 +180,28 @@ bool LinuxVolumeLayer::isRemovableDevice(unsigned major, unsigned minor) const {
     return trim(readSmallFile((dir / "removable").string())) == "1";
 }
 
+std::string LinuxVolumeLayer::sourcePath(const MountEntry& entry) const {
+    // Sources name /dev nodes; look them up under our own device root.
+    return entry.source.rfind("/dev/", 0) == 0 ? devRoot_ + entry.source.substr(4) : entry.source;
+}
+
+bool LinuxVolumeLayer::isEmulatedVolume(const MountEntry& entry) const {
+    if (entry.fsType == kEmulatorFsType) {
+        return true;
+    }
+    std::string label;
+    uint32_t serial = 0;
+    return entry.fsType == "vfat" && fatBootSectorFields(sourcePath(entry), &label, &serial) &&
+           serial == kEmulatedDumperVolumeSerial;
+}
+
 std::string LinuxVolumeLayer::labelOf(const MountEntry& entry) const {
     if (entry.fsType == kEmulatorFsType) {
         return entry.source;
     }
     std::error_code ec;
     const fs::path byLabel = fs::path(devRoot_) / "disk" / "by-label";
-    // Sources name /dev nodes; look them up under our own device root.
-    std::string sourcePath = entry.source;
-    if (sourcePath.rfind("/dev/", 0) == 0) {
-        sourcePath = devRoot_ + sourcePath.substr(4);
-    }
+    const std::string sourcePath = this->sourcePath(entry);
     const fs::path source = fs::weakly_canonical(sourcePath, ec);
     for (fs::directory_iterator it(byLabel, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ec2;
@@ -207,7 +230,7 @@ std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
             break;
         }
         volumes.push_back(
-            {letter++, e.mountPoint, labelOf(e), e.major, e.minor, e.fsType == kEmulatorFsType});
+            {letter++, e.mountPoint, labelOf(e), e.major, e.minor, isEmulatedVolume(e)});
     }
     return volumes;
 }
@@ -341,10 +364,18 @@ int LinuxVolumeLayer::openVolumeFile(const std::string& path, int flags, IoStatu
     }
     // Reopen that very file through its handle, so nothing can be swapped in between.
     const std::string handle = "/proc/self/fd/" + std::to_string(pathFd);
-    int fd = ::open(handle.c_str(), flags | O_CLOEXEC);
+    int fd = openHandle(handle, flags | O_CLOEXEC);
     if (fd < 0 && errno == EINVAL && (flags & O_DIRECT)) {
-        // The filesystem has no direct I/O at all (tmpfs): read it plainly.
-        fd = ::open(handle.c_str(), (flags & ~O_DIRECT) | O_CLOEXEC);
+        RemovableVolume volume;
+        if (!volumeOfPath(path, &volume) || !volume.emulated) {
+            // A read through the page cache could deliver an answer the device
+            // gave before the last command: a wrong dump. Only the emulated
+            // dumper's own mount, which bypasses the cache itself, may do without.
+            ::close(pathFd);
+            *status = IoStatus::NoDirectIo;
+            return -1;
+        }
+        fd = openHandle(handle, (flags & ~O_DIRECT) | O_CLOEXEC);
     }
     const int err = errno;
     ::close(pathFd);
@@ -411,7 +442,13 @@ IoStatus LinuxVolumeLayer::writeReplacing(const std::string& path, const uint8_t
                                           uint32_t length, uint32_t* written) {
     *written = 0;
     IoStatus status = IoStatus::Ok;
-    int fd = openVolumeFile(path, O_WRONLY | O_TRUNC, &status);
+    // Written over the file's own clusters, never truncated or cut: Linux's
+    // FAT driver gives the clusters a file lets go of to the next file that
+    // grows from a moving hint, so a command file truncated (or cut and grown
+    // again) lands in other clusters, and a dumper that watches its command
+    // file's clusters never sees the frames. What a longer earlier command
+    // left after this one is never written again, so no dumper acts on it.
+    int fd = openVolumeFile(path, O_WRONLY, &status);
     if (fd < 0 && status == IoStatus::NotFound) {
         fd = createVolumeFile(path, &status);
     }
@@ -481,6 +518,10 @@ void LinuxVolumeLayer::unlockVolume() {
 
 LinuxVolumeLayer::~LinuxVolumeLayer() {
     unlockVolume();
+}
+
+int LinuxVolumeLayer::openHandle(const std::string& handle, int flags) {
+    return ::open(handle.c_str(), flags);
 }
 
 int LinuxVolumeLayer::flushData(int fd) {

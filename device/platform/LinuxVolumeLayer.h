@@ -32,7 +32,9 @@ struct RemovableVolume {
     // The device number of the mounted filesystem: every dumper file must be on it.
     unsigned major = 0;
     unsigned minor = 0;
-    bool emulated = false;  // a mount of the emulated dumper (kEmulatorFsType)
+    // A mount of the emulated dumper (kEmulatorFsType), or a FAT volume whose
+    // boot sector carries the emulated dumper's serial (its USB stick form).
+    bool emulated = false;
 };
 
 constexpr const char* kEmulatorFsType = "fuse.fcdumper-emu";
@@ -72,6 +74,9 @@ protected:
     // Flushes a written command file's data to the device (fdatasync); 0 or -1
     // with errno. A seam for the tests that make sure every command is flushed.
     virtual int flushData(int fd);
+    // open() of a checked file through its /proc/self/fd handle. A seam for the
+    // tests of a volume that refuses direct I/O.
+    virtual int openHandle(const std::string& handle, int flags);
 
 private:
     // Opens a file in a volume's root (`flags` as for open()), refusing links,
@@ -95,6 +100,9 @@ private:
     static bool isCurrent(const RemovableVolume& volume);
     bool isRemovableDevice(unsigned major, unsigned minor) const;
     std::string labelOf(const MountEntry& entry) const;
+    // The mount's source, a device node looked up under devRoot_.
+    std::string sourcePath(const MountEntry& entry) const;
+    bool isEmulatedVolume(const MountEntry& entry) const;
 
     std::string procRoot_;
     std::string sysRoot_;

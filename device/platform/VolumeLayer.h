@@ -11,8 +11,9 @@
 namespace platform {
 
 // The volume serial number of the emulated dumper when Wine maps it to a drive
-// (fcdumper-emu --wine-drive-files): the Windows programs know it by that. A
-// real dumper's volume has its own serial; no program of this project sets one.
+// (fcdumper-emu --wine-drive-files) or when it is served as a USB stick's disk
+// (nbdkit-fcdumper-plugin): the programs know it by that. A real dumper's
+// volume has its own serial; no program of this project sets one.
 constexpr uint32_t kEmulatedDumperVolumeSerial = 0xFCE3D00Du;
 
 // OS errors are mapped to these at the boundary; errno or GetLastError never
@@ -26,6 +27,9 @@ enum class IoStatus {
     // Not a regular file of the volume itself (a link, a device node, a file
     // of another filesystem mounted over it): refused before any transfer.
     Refused,
+    // The volume cannot be read around the system's cache, and a cached read
+    // could deliver a stale answer: nothing was read.
+    NoDirectIo,
 };
 
 // The outcome of asking for a volume for this program's conversation.

@@ -111,4 +111,37 @@ TEST_F(LinuxVolumeLayerTest, AnswersByLetter) {
     EXPECT_FALSE(l.isEmulatedDumper('Q'));
 }
 
+// A whole-disk FAT16 boot sector with the extended fields: serial and label.
+std::string fatBootSector(uint32_t serial, const std::string& label11) {
+    std::string sector(512, '\0');
+    sector[17] = 0x00;  // 512 root entries: not FAT32
+    sector[18] = 0x02;
+    sector[38] = 0x29;
+    for (int i = 0; i < 4; ++i) {
+        sector[39 + i] = static_cast<char>(serial >> (8 * i));
+    }
+    sector.replace(43, 11, label11);
+    sector[510] = '\x55';
+    sector[511] = '\xAA';
+    return sector;
+}
+
+// The emulated dumper served as a USB stick's disk is a FAT volume carrying
+// the emulated dumper's serial: it counts as one, and only with that serial.
+TEST_F(LinuxVolumeLayerTest, AFatVolumeIsTheEmulatedDumpersByItsSerial) {
+    const struct {
+        uint32_t serial;
+        bool emulated;
+    } cases[] = {{platform::kEmulatedDumperVolumeSerial, true}, {0x12345678u, false}};
+    for (const auto& c : cases) {
+        writeFile(root / "dev/sdc", fatBootSector(c.serial, "RA Zavizo  "));
+        platform::LinuxVolumeLayer l = layer();
+        l.driveMask();
+        std::string label;
+        EXPECT_TRUE(l.volumeLabel('D', &label));
+        EXPECT_EQ(label, "RA Zavizo");  // no by-label link: read from the boot sector
+        EXPECT_EQ(l.isEmulatedDumper('D'), c.emulated) << std::hex << c.serial;
+    }
+}
+
 }  // namespace

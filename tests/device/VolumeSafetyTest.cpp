@@ -116,13 +116,15 @@ public:
     using LinuxVolumeLayer::LinuxVolumeLayer;
     int flushes = 0;
     off_t sizeAtFlush = -1;
-    int failWith = 0;  // errno of a failing flush; 0: flush for real
+    std::vector<off_t> sizes;  // at each flush
+    int failWith = 0;          // errno of a failing flush; 0: flush for real
 
 protected:
     int flushData(int fd) override {
         ++flushes;
         struct stat st = {};
         sizeAtFlush = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+        sizes.push_back(sizeAtFlush);
         if (failWith != 0) {
             errno = failWith;
             return -1;
@@ -140,10 +142,19 @@ TEST_F(VolumeSafetyTest, EveryCommandWriteIsFlushedBeforeItCounts) {
     ASSERT_EQ(l.writeReplacing(path, two.data(), 1024, &n), platform::IoStatus::Ok);
     EXPECT_EQ(l.flushes, 1);
     EXPECT_EQ(l.sizeAtFlush, 1024);  // the whole command, flushed before the close
-    // Still create-or-replace: a shorter command leaves nothing of the longer one.
+    // A shorter command goes over the start of the file, which keeps its
+    // length (and so, on FAT, its clusters): truncated, the file would land in
+    // other clusters, where a dumper that watches its command file's own
+    // clusters never looks.
+    l.sizes.clear();
     ASSERT_EQ(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok);
-    EXPECT_EQ(l.flushes, 2);
-    EXPECT_EQ(fs::file_size(path), 512u);
+    EXPECT_EQ(n, 512u);
+    EXPECT_EQ(l.sizes, (std::vector<off_t>{1024}));
+    EXPECT_EQ(readText(volume / "CMD.CMD"), std::string(512, '\x11') + std::string(512, '\x5A'));
+    // A longer one grows it.
+    const std::vector<uint8_t> three(1536, 0x22);
+    ASSERT_EQ(l.writeReplacing(path, three.data(), 1536, &n), platform::IoStatus::Ok);
+    EXPECT_EQ(readText(volume / "CMD.CMD"), std::string(1536, '\x22'));
 
     for (int err : {EIO, ENOSPC, EINVAL}) {
         l.failWith = err;
@@ -151,6 +162,59 @@ TEST_F(VolumeSafetyTest, EveryCommandWriteIsFlushedBeforeItCounts) {
         EXPECT_NE(l.writeReplacing(path, one.data(), 512, &n), platform::IoStatus::Ok) << err;
         EXPECT_EQ(n, 0u) << "a command that did not reach the device was not written";
     }
+}
+
+// A volume whose filesystem refuses direct I/O.
+class NoDirectIoLayer : public platform::LinuxVolumeLayer {
+public:
+    using LinuxVolumeLayer::LinuxVolumeLayer;
+
+protected:
+    int openHandle(const std::string& handle, int flags) override {
+        if (flags & O_DIRECT) {
+            errno = EINVAL;
+            return -1;
+        }
+        return LinuxVolumeLayer::openHandle(handle, flags);
+    }
+};
+
+// A read through the page cache could hand back the answer to an earlier
+// command: on a real volume the program says so and reads nothing.
+TEST_F(VolumeSafetyTest, AVolumeWithoutDirectIoIsNeverReadThroughTheCache) {
+    const dev_t device = deviceOf(volume);
+    if (major(device) == 0) {
+        GTEST_SKIP() << "the temporary folder is on no block device";
+    }
+    // The folder as a USB stick's FAT volume: a removable block device.
+    const std::string number = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    const fs::path disk = root / "sys/devices/usb1/1-1/host6/block/sdz";
+    fs::create_directories(disk);
+    writeBytes(disk / "removable", "1\n");
+    fs::create_directories(root / "sys/dev/block");
+    fs::create_directory_symlink(disk, root / "sys/dev/block" / number);
+    writeBytes(root / "proc/self/mountinfo",
+               "91 28 " + number + " / " + volume.string() + " rw - vfat /dev/sdz rw\n");
+    NoDirectIoLayer stick((root / "proc").string(), (root / "sys").string(),
+                          (root / "dev").string());
+    std::vector<uint8_t> out(2048);
+    uint32_t n = 0;
+    EXPECT_EQ(stick.readUncached(file("DUMP.ROM"), 0, out.data(), 2048, &n),
+              platform::IoStatus::NoDirectIo);
+    EXPECT_EQ(n, 0u);
+    platform::setVolumeLayer(&stick);
+    EXPECT_FALSE(findDumper(0));
+    EXPECT_EQ(dumperProblem(), DumperProblem::NoDirectIo);
+    EXPECT_TRUE(dumperProblemText().contains(QString::fromStdString(volume.string())))
+        << dumperProblemText().toStdString();
+
+    // The emulated dumper's own mount bypasses the cache by itself.
+    listVolume(device);
+    NoDirectIoLayer emulated((root / "proc").string(), (root / "sys").string(),
+                             (root / "dev").string());
+    platform::setVolumeLayer(&emulated);
+    EXPECT_TRUE(findDumper(0));
+    EXPECT_STREQ(reinterpret_cast<const char*>(dumperState().deviceIdentity), "NES_PCB02_FW305");
 }
 
 // Each way a crafted volume could point the program at something else.

@@ -132,13 +132,15 @@ TEST_P(UnplugSweep, EveryTransactionIndex) {
     const SweptOperation& op = GetParam();
     int total = 0;
     {
-        MountedDumper healthy(op.spec, std::string(op.mountOptions) + " --trace '" +
-                                           ::testing::TempDir() + "sweep-trace.txt'");
+        // A trace of this process's own: the operations run side by side.
+        const std::string trace =
+            ::testing::TempDir() + "sweep-trace-" + std::to_string(::getpid()) + ".txt";
+        MountedDumper healthy(op.spec, std::string(op.mountOptions) + " --trace '" + trace + "'");
         ASSERT_TRUE(healthy.ok());
         const Result r = cli(op.prepare(healthy));
         ASSERT_EQ(r.status, 0) << r.out;
-        total = transactionsIn(readText(::testing::TempDir() + "sweep-trace.txt"));
-        fs::remove(::testing::TempDir() + "sweep-trace.txt");
+        total = transactionsIn(readText(trace));
+        fs::remove(trace);
     }
     ASSERT_GT(total, 3);
     for (int n = 0; n < total; ++n) {
