@@ -13,7 +13,7 @@ packages=(
   xvfb xauth fonts-noto-cjk imagemagick x11-utils
   clang-format
   qttranslations5-l10n
-  dpkg-dev desktop-file-utils appstream librsvg2-bin man-db
+  dpkg-dev desktop-file-utils appstream librsvg2-bin man-db file
   clang libclang-rt-14-dev
 )
 

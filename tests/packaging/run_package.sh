@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the programs from the unpacked package (build_package.sh): through the
 # links in usr/bin, from another working folder, against a mounted emulated
-# dumper. Mounts: hold ctest's fcdumper_mount lock; by hand, run it inside
-# `unshare -m --propagation private`.
+# dumper. ctest runs it through fc-test-isolated, which keeps its mounts to
+# itself; by hand, run it inside `unshare -m --propagation private`.
 #
 #     run_package.sh PACKAGE_DIR VERSION
 set -uo pipefail
