@@ -115,6 +115,19 @@ TEST(CatalogueFile, ReadsNoIntroDatsAndTheNes20Database) {
     }
 }
 
+// Nine entities, each ten of the one before, used in a game's name on line 13.
+QByteArray entityBomb() {
+    QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE datafile [\n<!ENTITY e0 \"lol\">\n";
+    for (int i = 1; i <= 8; ++i) {
+        text += "<!ENTITY e" + QByteArray::number(i) + " \"";
+        for (int j = 0; j < 10; ++j) {
+            text += "&e" + QByteArray::number(i - 1) + ";";
+        }
+        text += "\">\n";
+    }
+    return text + "]>\n<datafile><game name=\"&e8;\"></game></datafile>\n";
+}
+
 TEST(CatalogueFile, RefusesWhatIsNoCatalogueWithTheLine) {
     const char* const dat = "<datafile>\n<game name=\"G\">\n";
     const struct {
@@ -147,6 +160,8 @@ TEST(CatalogueFile, RefusesWhatIsNoCatalogueWithTheLine) {
          "<nes20db>\n<game>\n<prgrom size=\"16384\" crc32=\"XYZ\"/>\n</game>\n</nes20db>\n", 3,
          "the attribute crc32 of <prgrom> does not parse"},
         {"something after the root", "<nes20db>\n</nes20db>\n<nes20db>\n", 3, ""},
+        // Entities that expand a billionfold are refused before they grow.
+        {"an entity bomb", entityBomb(), 13, "entity expansion limit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -417,6 +432,13 @@ TEST(CatalogueMatch, Sha1ConfirmsOrRefutesWhatTheCrcFound) {
          {refuted, byDat},
          true,
          {"Verified: Dat Game (World) (from a.dat)"},
+         nullptr,
+         ""},
+        {"a SHA-1 that differs outweighs another file's CRC-32 alone",
+         none,
+         {crcOnly, refuted},
+         false,
+         {refutedLine},
          nullptr,
          ""},
         {"SHA-1 is preferred to CRC-32 alone",
