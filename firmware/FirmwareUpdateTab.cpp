@@ -11,9 +11,9 @@
 
 FirmwareUpdateTab::FirmwareUpdateTab(QWidget* parent)
     : QWidget(parent),
+      button_(new QPushButton(withMnemonic(tr("Update Firmware"), 'U'), this)),
       console_(new Console(this)),
       progress_(new QProgressBar(this)),
-      button_(new QPushButton(withMnemonic(tr("Update Firmware"), 'U'), this)),
       // Lives as long as the process: a run may still be going when the window closes.
       worker_(new UpdateThread()) {
     auto* buttonBox = new QVBoxLayout;
@@ -26,10 +26,11 @@ FirmwareUpdateTab::FirmwareUpdateTab(QWidget* parent)
     outer->addLayout(buttonBox);
     outer->addLayout(consoleBox);
     outer->addLayout(progressBox);
-    // Named for screen readers; Tab reaches the button before the console.
+    // Named for screen readers. Tab reaches the button before the console
+    // because the button is made first; setTabOrder cannot say so while the
+    // page is on its own (its chain wraps from the button to the console).
     console_->setAccessibleName(tr("Log"));
     progress_->setAccessibleName(tr("Progress"));
-    QWidget::setTabOrder(button_, console_);
 
     connect(button_, &QPushButton::clicked, this, &FirmwareUpdateTab::push_update);
     connect(worker_, &UpdateThread::set_progress, this, &FirmwareUpdateTab::setProgress);

@@ -31,9 +31,10 @@ public slots:
     void print_error(int err);
 
 private:
+    // Created in this order, the order Tab takes: the button, then the console.
+    QPushButton* button_;
     Console* console_;
     QProgressBar* progress_;
-    QPushButton* button_;
     UpdateThread* worker_;
     bool busy_ = false;  // from push_update until the run's print_error
 };

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr uint64_t kInesHeaderBytes = 16;
+
 QString tr(const char* text) {
     return QCoreApplication::translate("MainTab", text);
 }
@@ -91,9 +93,17 @@ private:
     QXmlStreamAttributes attributes_;
 };
 
+// What a DAT's roms say of the form it lists: a headered DAT's sizes are 16
+// bytes more than a multiple of 1 KiB, its checksums cover the header too.
+struct DatForm {
+    int roms = 0;
+    int headered = 0;
+    qint64 firstHeaderedLine = 0;
+};
+
 // <datafile><game name="..."><rom name size crc md5 sha1 status/>... A DAT may
 // say <machine> for <game>.
-void readDat(QXmlStreamReader& reader, std::vector<UserCatalogueEntry>* out) {
+void readDat(QXmlStreamReader& reader, std::vector<UserCatalogueEntry>* out, DatForm* form) {
     while (reader.readNextStartElement()) {
         if (reader.name() != QLatin1String("game") && reader.name() != QLatin1String("machine")) {
             reader.skipCurrentElement();
@@ -116,6 +126,11 @@ void readDat(QXmlStreamReader& reader, std::vector<UserCatalogueEntry>* out) {
                 entry.romSize = rom.number("size");
                 entry.romCrc = rom.crc("crc");
                 entry.romSha1 = rom.sha1("sha1");
+                ++form->roms;
+                if (entry.romSize > kInesHeaderBytes && entry.romSize % 1024 == kInesHeaderBytes &&
+                    form->headered++ == 0) {
+                    form->firstHeaderedLine = reader.lineNumber();
+                }
             }
             reader.skipCurrentElement();
             if (listed && !reader.hasError()) {
@@ -236,9 +251,10 @@ CatalogueFileReading readCatalogueFile(QIODevice& in) {
     CatalogueFileReading result;
     QXmlStreamReader reader(&in);
     const bool rooted = reader.readNextStartElement();
+    DatForm form;
     if (rooted) {
         if (reader.name() == QLatin1String("datafile")) {
-            readDat(reader, &result.entries);
+            readDat(reader, &result.entries, &form);
         } else if (reader.name() == QLatin1String("nes20db")) {
             readNes20(reader, &result.entries);
         } else {
@@ -249,6 +265,16 @@ CatalogueFileReading readCatalogueFile(QIODevice& in) {
     // Whatever follows the root element must still be well formed.
     while (!reader.hasError() && !reader.atEnd()) {
         reader.readNext();
+    }
+    // Most of its roms with a header: the DAT for headered images, whose
+    // checksums no dump's headerless ROM can match.
+    if (!reader.hasError() && form.headered * 2 > form.roms) {
+        result.entries.clear();
+        result.problem =
+            tr("it lists images with their 16-byte iNES header, whose checksums "
+               "match no dump: use No-Intro's headerless DAT");
+        result.line = form.firstHeaderedLine;
+        return result;
     }
     if (reader.hasError()) {
         result.entries.clear();

@@ -37,8 +37,9 @@ struct CatalogueFileReading {
     qint64 line = 0;
 };
 
-// Reads a DAT or an NES 2.0 database; any other XML, or XML that is not well
-// formed, is refused. A rom that the DAT lists without a CRC-32 or as a bad
+// Reads a DAT or an NES 2.0 database; any other XML, XML that is not well
+// formed, and a DAT of headered images (most of its rom sizes 16 bytes past a
+// multiple of 1 KiB), are refused. A rom that the DAT lists without a CRC-32 or as a bad
 // dump ("nodump", "baddump") is passed over; a checksum or size that does not
 // parse refuses the file. Problems are translated in the context "MainTab".
 CatalogueFileReading readCatalogueFile(QIODevice& in);

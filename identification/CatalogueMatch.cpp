@@ -86,11 +86,15 @@ CatalogueVerdict matchCatalogues(const uint8_t* rom, const RomChecksums& sums,
                 break;
         }
     }
-    if (verdict.user == nullptr) {
-        verdict.user = crcOnly;
-    }
-    if (verdict.userHeader == nullptr) {
-        verdict.userHeader = crcOnlyHeader;
+    // An entry that lists no SHA-1 cannot outweigh one whose SHA-1 refutes the
+    // dump: the CRC-32 and size they share are all the first one has.
+    if (verdict.refuted.empty()) {
+        if (verdict.user == nullptr) {
+            verdict.user = crcOnly;
+        }
+        if (verdict.userHeader == nullptr) {
+            verdict.userHeader = crcOnlyHeader;
+        }
     }
     return verdict;
 }

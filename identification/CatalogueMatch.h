@@ -2,7 +2,8 @@
 // the CRC-32 of its PRG followed by its CHR; a user's catalogue file knows it
 // by that CRC-32 and its size, confirmed by SHA-1 where the file gives one. A
 // CRC-32 match whose SHA-1 differs is stronger evidence than a CRC-32 alone:
-// the dump is then not verified, whatever the compiled-in catalogue says.
+// the dump is then not verified, whatever the compiled-in catalogue or a file
+// that lists no SHA-1 says; only another entry's SHA-1 that agrees verifies it.
 #pragma once
 
 #include <QString>

@@ -70,6 +70,9 @@ void FamicomThread::run() {
     summary.oldAdapter = oldAdapter;
     summary.passes = passes;
     summary.nes2Header = nes2Header;
+    summary.scriptPath = scriptPath;
+    summary.ownScript = scriptPath != mapperScriptPath(mmcType);
+    summary.tailCrc = prgCRC;
     summary.started = QDateTime::currentDateTime();
     const uint64_t transactionsBefore = dumperTransactionCount();
     QElapsedTimer clock;
@@ -264,6 +267,7 @@ bool FamicomThread::finishDump() {
         emit log(line);
     }
     const CatalogueVerdict verdict = matchCatalogues(rom, summary.checksums);
+    summary.catalogueFiles = verdict.set ? verdict.set->files : QStringList();
     const bool twice = passes == 2 || (passes != 1 && !verdict.verified());
     if (twice && !readSecondPass()) {
         return false;

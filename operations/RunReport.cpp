@@ -1,6 +1,8 @@
 #include "operations/RunReport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 #include "ProgramVersion.h"
 #include "device/DumperLink.h"
@@ -92,7 +94,7 @@ void runSection(const RunSummary& run, QStringList* out) {
     *out << QStringLiteral("Result: ") +
                 (run.succeeded ? QStringLiteral("success") : QStringLiteral("failure"))
          << QStringLiteral("Started: ") + stamp(run.started)
-         << QStringLiteral("Duration: %1 s").arg(run.durationMs / 1000.0, 0, 'f', 2);
+         << QStringLiteral("Duration: %1 s").arg(run.durationMs / 1000.0, 0, 'f', 3);
     QString data = QStringLiteral("Cartridge data: %1 bytes in %2 pass%3")
                        .arg(run.cartridgeBytes)
                        .arg(run.passesRead)
@@ -101,7 +103,11 @@ void runSection(const RunSummary& run, QStringList* out) {
         data += QStringLiteral(", %1 KiB/s")
                     .arg(run.cartridgeBytes * 1000.0 / 1024.0 / run.durationMs, 0, 'f', 1);
     }
-    *out << data << QStringLiteral("Dumper transactions: %1").arg(run.transactions) << QString();
+    *out << data << QStringLiteral("Dumper transactions: %1").arg(run.transactions)
+         << QStringLiteral("Tail CRC at the launch (CPU $E000-$FFFF): ") + crc(run.tailCrc)
+         << QStringLiteral("Mapper script: ") + QDir::toNativeSeparators(run.scriptPath) +
+                (run.ownScript ? QStringLiteral(" (your own)") : QStringLiteral(" (shipped)"))
+         << QString();
     settingsSection(run, out);
 
     *out << QStringLiteral("Dumper");
@@ -120,7 +126,14 @@ void runSection(const RunSummary& run, QStringList* out) {
              << QStringLiteral("  ROM size: %1 bytes").arg(run.checksums.size)
              << QStringLiteral("  ROM CRC-32: ") + crc(run.checksums.crc32)
              << QStringLiteral("  ROM SHA-1: ") + hash(run.checksums.sha1)
-             << QStringLiteral("  ROM SHA-256: ") + hash(run.checksums.sha256) << QString();
+             << QStringLiteral("  ROM SHA-256: ") + hash(run.checksums.sha256);
+        QStringList files;
+        for (const QString& file : run.catalogueFiles) {
+            files << QDir::toNativeSeparators(file);
+        }
+        *out << QStringLiteral("  user catalogue files: ") +
+                    (files.isEmpty() ? QStringLiteral("none") : files.join(QStringLiteral(", ")))
+             << QString();
     }
 }
 
@@ -144,7 +157,9 @@ RunSummary unstartedRun(int operation, const CartridgeSettings& settings, const 
 QString runReportText(const RunSummary& run, const QStringList& console, const QDateTime& written) {
     QStringList out;
     out << QStringLiteral("fcdumper " FC_VERSION " report")
-        << QStringLiteral("Written: ") + stamp(written) << QString();
+        << QStringLiteral("Written: ") + stamp(written)
+        << QStringLiteral("System: %1, Qt %2").arg(QSysInfo::prettyProductName(), qVersion())
+        << QString();
     if (run.operation >= 0) {
         runSection(run, &out);
     } else {

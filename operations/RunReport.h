@@ -1,7 +1,8 @@
 // A plain-text record of a cartridge operation, what a user attaches when
-// asking for help or submitting a dump: the settings, the dumper, the
-// checksums, the transactions, duration and speed, the passes, and the lines
-// the console showed. Its labels are English whatever the language of the
+// asking for help or submitting a dump: the program and the system, the
+// mapper script and the tail CRC, the settings, the dumper, the checksums and
+// the catalogue files they were matched against, the transactions, duration
+// and speed, the passes, and the lines the console showed. Its labels are English whatever the language of the
 // console, so that whoever reads it can.
 #pragma once
 
@@ -30,6 +31,9 @@ struct RunSummary {
     bool oldAdapter = false;
     int passes = 0;  // as asked: 0 decided by the catalogue, 1 or 2
     bool nes2Header = false;
+    QString scriptPath;      // the mapper script the run loaded
+    bool ownScript = false;  // another than the shipped one (the user's own)
+    uint32_t tailCrc = 0;    // CPU $E000-$FFFF as read at the launch
 
     QString driverLabel;  // empty when no dumper was found
     QString firmware;
@@ -43,6 +47,7 @@ struct RunSummary {
     uint32_t prgCrc = 0;
     uint32_t chrCrc = 0;
     RomChecksums checksums;
+    QStringList catalogueFiles;  // the user's catalogue files the dump was matched against
 };
 
 // An operation that was asked for but did not start (its preparation refused it).

@@ -180,7 +180,7 @@ void MainTab::push_info() {
 
 void MainTab::push_read_rom() {
     const QString path = askSaveFile(tr("Read ROM to..."), tr("FC/NES Rom (*.nes)"));
-    if (prepareWorker(path)) {
+    if (prepareWorker(kDumpRom, path)) {
         launch(kDumpRom, path);
     }
 }
@@ -190,7 +190,7 @@ void MainTab::push_read_ram() {
         return;
     }
     const QString path = askSaveFile(tr("Read SRAM to..."), tr("FC/NES Save (*.sav)"));
-    if (prepareWorker(path)) {
+    if (prepareWorker(kReadSave, path)) {
         launch(kReadSave, path);
     }
 }
@@ -203,11 +203,12 @@ void MainTab::push_write_flash() {
     }
     const int mapper = flashImageMapper(path, output());
     if (mapper < 0) {
+        worker_->summary = unstartedRun(kFlashRom, currentSettings(), path);
         return;
     }
     // The image names its board; the panel keeps it even if the launch fails.
     settings_->selectMmcType(mapper);
-    if (prepareWorker(path)) {
+    if (prepareWorker(kFlashRom, path)) {
         launch(kFlashRom, path);
     }
 }
@@ -218,7 +219,7 @@ void MainTab::push_write_ram() {
     }
     const QString path = chooseFile(this, FileDialogKind::Open, tr("Get Save File."),
                                     QStringLiteral("."), tr("FC/NES Save Files (*.sav)"));
-    if (prepareWorker(path)) {
+    if (prepareWorker(kWriteSave, path)) {
         launch(kWriteSave, path);
     }
 }
@@ -287,7 +288,8 @@ void MainTab::save_report() {
 void MainTab::showConsoleMenu(const QPoint& at) {
     QMenu* menu = console_->createStandardContextMenu(at);
     menu->addSeparator();
-    QAction* save = menu->addAction(tr("Save report..."), this, &MainTab::save_report);
+    QAction* save =
+        menu->addAction(withMnemonic(tr("Save report..."), 'S'), this, &MainTab::save_report);
     save->setEnabled(!isBusy());
     menu->exec(console_->viewport()->mapToGlobal(at));
     delete menu;
@@ -300,7 +302,7 @@ LaunchOutput MainTab::output() {
     return out;
 }
 
-bool MainTab::prepareWorker(const QString& filePath) {
+CartridgeSettings MainTab::currentSettings() const {
     CartridgeSettings values;
     values.mmcType = settings_->getMmcType();
     values.mirType = settings_->getMirType();
@@ -309,7 +311,20 @@ bool MainTab::prepareWorker(const QString& filePath) {
     values.ramSize = settings_->getRamSize();
     values.oldAdapter = settings_->getCheckType();
     values.nes2Header = settings_->getNes2Header();
-    return ::prepareWorker(*worker_, values, filePath, output());
+    return values;
+}
+
+bool MainTab::prepareWorker(int operation, const QString& filePath) {
+    const CartridgeSettings values = currentSettings();
+    if (::prepareWorker(*worker_, values, filePath, output())) {
+        return true;
+    }
+    // A launch refused once a file was chosen is what the report then tells
+    // of, as the command line's does; a dialog closed without one is not.
+    if (!filePath.isEmpty()) {
+        worker_->summary = unstartedRun(operation, values, filePath);
+    }
+    return false;
 }
 
 void MainTab::launch(int operation, const QString& filePath) {

@@ -63,7 +63,10 @@ private:
     LaunchOutput output();
     // The save dialog of Dump and Read RAM.
     QString askSaveFile(const QString& caption, const QString& filter);
-    bool prepareWorker(const QString& filePath);
+    CartridgeSettings currentSettings() const;
+    // Prepares the worker for `operation` on the chosen file; a refusal is
+    // recorded for the report.
+    bool prepareWorker(int operation, const QString& filePath);
     void launch(int operation, const QString& filePath);
     void applyButtonStates();
     void showConsoleMenu(const QPoint& at);

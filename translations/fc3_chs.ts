@@ -482,6 +482,10 @@
         <translation>&lt;%1&gt; 既不是 Logiqx DAT，也不是 NES 2.0 数据库</translation>
     </message>
     <message>
+        <source>it lists images with their 16-byte iNES header, whose checksums match no dump: use No-Intro&apos;s headerless DAT</source>
+        <translation>其中列出的是带 16 字节 iNES 文件头的映像，其校验值与任何转储都不相符：请使用 No-Intro 的无文件头 DAT</translation>
+    </message>
+    <message>
         <source>not a Logiqx XML DAT or NES 2.0 XML database (%1)</source>
         <translation>不是 Logiqx XML DAT 或 NES 2.0 XML 数据库（%1）</translation>
     </message>

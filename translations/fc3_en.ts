@@ -482,6 +482,10 @@
         <translation>&lt;%1&gt; is neither a Logiqx DAT nor the NES 2.0 database</translation>
     </message>
     <message>
+        <source>it lists images with their 16-byte iNES header, whose checksums match no dump: use No-Intro&apos;s headerless DAT</source>
+        <translation>it lists images with their 16-byte iNES header, whose checksums match no dump: use No-Intro&apos;s headerless DAT</translation>
+    </message>
+    <message>
         <source>not a Logiqx XML DAT or NES 2.0 XML database (%1)</source>
         <translation>not a Logiqx XML DAT or NES 2.0 XML database (%1)</translation>
     </message>

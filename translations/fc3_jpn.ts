@@ -482,6 +482,10 @@
         <translation>&lt;%1&gt; は Logiqx DAT でも NES 2.0 データベースでもありません</translation>
     </message>
     <message>
+        <source>it lists images with their 16-byte iNES header, whose checksums match no dump: use No-Intro&apos;s headerless DAT</source>
+        <translation>16 バイトの iNES ヘッダー込みのイメージを載せており、そのチェックサムはどのダンプとも一致しません: No-Intro のヘッダーなしの DAT を使ってください</translation>
+    </message>
+    <message>
         <source>not a Logiqx XML DAT or NES 2.0 XML database (%1)</source>
         <translation>Logiqx XML DAT でも NES 2.0 XML データベースでもありません（%1）</translation>
     </message>

@@ -115,6 +115,19 @@ TEST(CatalogueFile, ReadsNoIntroDatsAndTheNes20Database) {
     }
 }
 
+// Nine entities, each ten of the one before, used in a game's name on line 13.
+QByteArray entityBomb() {
+    QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE datafile [\n<!ENTITY e0 \"lol\">\n";
+    for (int i = 1; i <= 8; ++i) {
+        text += "<!ENTITY e" + QByteArray::number(i) + " \"";
+        for (int j = 0; j < 10; ++j) {
+            text += "&e" + QByteArray::number(i - 1) + ";";
+        }
+        text += "\">\n";
+    }
+    return text + "]>\n<datafile><game name=\"&e8;\"></game></datafile>\n";
+}
+
 TEST(CatalogueFile, RefusesWhatIsNoCatalogueWithTheLine) {
     const char* const dat = "<datafile>\n<game name=\"G\">\n";
     const struct {
@@ -147,6 +160,14 @@ TEST(CatalogueFile, RefusesWhatIsNoCatalogueWithTheLine) {
          "<nes20db>\n<game>\n<prgrom size=\"16384\" crc32=\"XYZ\"/>\n</game>\n</nes20db>\n", 3,
          "the attribute crc32 of <prgrom> does not parse"},
         {"something after the root", "<nes20db>\n</nes20db>\n<nes20db>\n", 3, ""},
+        // Its sizes 16 bytes past whole KiB: checksums over the header too.
+        {"a DAT of headered images",
+         QByteArray(dat) + "<rom size=\"40976\" crc=\"1\"/>\n</game>\n<game name=\"H\">\n" +
+             "<rom size=\"16400\" crc=\"2\"/>\n</game>\n<game name=\"I\">\n" +
+             "<rom size=\"40960\" crc=\"3\"/>\n</game></datafile>\n",
+         3, "use No-Intro's headerless DAT"},
+        // Entities that expand a billionfold are refused before they grow.
+        {"an entity bomb", entityBomb(), 13, "entity expansion limit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +189,13 @@ TEST(CatalogueFile, RefusesWhatIsNoCatalogueWithTheLine) {
     EXPECT_EQ(lenient.entries[0].name, "M");
     EXPECT_EQ(lenient.entries[0].romCrc, 0xABCDEF01u);
     EXPECT_TRUE(lenient.entries[0].romSha1.isEmpty());
+    // One odd size among headerless ones is that image's own.
+    const CatalogueFileReading odd = readText(
+        "<datafile><game name=\"A\"><rom size=\"40960\" crc=\"1\"/></game>"
+        "<game name=\"B\"><rom size=\"16400\" crc=\"2\"/></game>"
+        "<game name=\"C\"><rom size=\"24576\" crc=\"3\"/></game></datafile>");
+    ASSERT_TRUE(odd.ok) << odd.problem.toStdString();
+    EXPECT_EQ(odd.entries.size(), 3u);
     const CatalogueFileReading unnamed =
         readText("<nes20db>\n<game>\n<prgrom size=\"16384\" crc32=\"1\"/>\n</game>\n</nes20db>");
     ASSERT_TRUE(unnamed.ok) << unnamed.problem.toStdString();
@@ -417,6 +445,13 @@ TEST(CatalogueMatch, Sha1ConfirmsOrRefutesWhatTheCrcFound) {
          {refuted, byDat},
          true,
          {"Verified: Dat Game (World) (from a.dat)"},
+         nullptr,
+         ""},
+        {"a SHA-1 that differs outweighs another file's CRC-32 alone",
+         none,
+         {crcOnly, refuted},
+         false,
+         {refutedLine},
          nullptr,
          ""},
         {"SHA-1 is preferred to CRC-32 alone",

@@ -336,6 +336,11 @@ TEST(CartridgeCommands, DumpWithUserCataloguesAndAReport) {
     for (const std::string& part : {
              std::string("Operation: dump ROM\nFile: ") + out.string() + "\nResult: success\n",
              std::string("Cartridge data: 40960 bytes in 1 pass, "),
+             std::string("Tail CRC at the launch (CPU $E000-$FFFF): 8863f87f\nMapper script: ") +
+                 kBin + "/mapper/0.nut (shipped)\n",
+             std::string("\nSystem: "),
+             std::string("  user catalogue files: ") + (folder / "generated-nes.dat").string() +
+                 ", " + fixtures + "generated-nes20db.xml\n",
              std::string("Settings\n  mapper: 0\n  mirroring: VERTICAL\n  PRG: 32 KiB\n"
                          "  CHR: 8 KiB\n  save RAM: none\n  old NES adapter: no\n"
                          "  passes: 2 unless the catalogue knows the dump\n"

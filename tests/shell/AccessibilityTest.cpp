@@ -9,10 +9,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTranslator>
 
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -60,18 +63,89 @@ QString describe(QWidget* widget) {
                                           : widget->objectName();
 }
 
-class AccessibilityTest : public ::testing::Test {
+// What a screen reader says for the controls in one language: the translation
+// with the access key the window adds, its '&' left out as the toolkit does.
+struct Language {
+    const char* name;
+    QLocale::Language language;
+    QLocale::Country country;
+    const char* lists[5];  // the labels of the five settings lists
+    const char* settings;  // the group around them
+    const char* log;
+    const char* progress;
+    const char* update;  // the Update tab's button
+    const char* info;
+    const char* readRam;
+    const char* cancel;
+    const char* oldAdapter;
+    const char* nes2Header;
+};
+
+const Language kLanguages[] = {
+    {"English",
+     QLocale::English,
+     QLocale::UnitedStates,
+     {"MMC TYPE:", "MIR TYPE:", "PRG SIZE:", "CHR SIZE:", "RAM SIZE:"},
+     "Settings",
+     "Log",
+     "Progress",
+     "Update Firmware",
+     "Info",
+     "Read RAM",
+     "Cancel",
+     "Enable old NES adapter support",
+     "NES 2.0 header"},
+    // Japanese and Chinese write an access key as "(X)" after the word, before
+    // a trailing colon; the translations carry none, the window adds them.
+    {"Japanese",
+     QLocale::Japanese,
+     QLocale::Japan,
+     {"マッパー(M):", "ミラーリング(T):", "PRGサイズ(P):", "CHRサイズ(H):", "RAMサイズ(A):"},
+     "設定",
+     "ログ",
+     "進行状況",
+     "ファームウェア更新(U)",
+     "情報(I)",
+     "RAM読込(R)",
+     "キャンセル(C)",
+     "旧型NESアダプターを使用する(E)",
+     "NES 2.0 ヘッダー(N)"},
+    {"Chinese",
+     QLocale::Chinese,
+     QLocale::China,
+     {"Mapper 类型(M)：", "镜像类型(T)：", "PRG 大小(P)：", "CHR 大小(H)：", "RAM 大小(A)："},
+     "设置",
+     "日志",
+     "进度",
+     "更新固件(U)",
+     "信息(I)",
+     "读取存档(R)",
+     "取消(C)",
+     "启用旧版 NES 转接器支持(E)",
+     "NES 2.0 文件头(N)"},
+};
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// The window in one language (English without a parameter), against no dumper.
+class WindowFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void open(const Language& language) {
         resetDumperState();
         resetDeviceOps();
         platform::setVolumeLayer(&noDumper_);
         setFileChooser([](QWidget*, FileDialogKind, const QString&, const QString&,
                           const QString&) { return QString(); });
+        ASSERT_TRUE(installTranslation(*QCoreApplication::instance(), translator_,
+                                       QLocale(language.language, language.country),
+                                       QStringLiteral(FC_BIN_DIR)));
         window_ = std::make_unique<TabDialog>();
     }
     void TearDown() override {
         window_.reset();
+        QCoreApplication::removeTranslator(&translator_);
         setFileChooser({});
         platform::setVolumeLayer(nullptr);
         resetDumperState();
@@ -104,25 +178,31 @@ protected:
     }
 
     emu::EmulatedVolumeLayer noDumper_;
+    QTranslator translator_;
     std::unique_ptr<TabDialog> window_;
 };
 
-TEST_F(AccessibilityTest, EachSettingsListIsLabelledByItsLabel) {
+class AccessibilityTest : public WindowFixture, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override { open(GetParam()); }
+};
+
+TEST_P(AccessibilityTest, EachSettingsListIsLabelledByItsLabel) {
+    const Language& l = GetParam();
     const struct {
         const char* list;
-        const char* label;
-        const char* value;
+        const char* value;  // data, the same in every language
     } cases[] = {
-        {"mmcTypeList", "MMC TYPE:", "0"},    {"mirTypeList", "MIR TYPE:", "AUTO"},
-        {"prgSizeList", "PRG SIZE:", "16 K"}, {"chrSizeList", "CHR SIZE:", "NONE"},
-        {"ramSizeList", "RAM SIZE:", "NONE"},
+        {"mmcTypeList", "0"},    {"mirTypeList", "AUTO"}, {"prgSizeList", "16 K"},
+        {"chrSizeList", "NONE"}, {"ramSizeList", "NONE"},
     };
-    for (const auto& c : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.list);
         auto* list = child<QComboBox>(c.list);
         ASSERT_NE(list, nullptr);
         // Its label, then the group around it.
-        EXPECT_EQ(labelsOf(list), (QStringList{c.label, "Settings"}));
+        EXPECT_EQ(labelsOf(list), (QStringList{text(l.lists[i]), text(l.settings)}));
         EXPECT_EQ(accessibleText(list, QAccessible::Value), c.value);
         // And the other way round: the label says what it labels.
         QLabel* label = nullptr;
@@ -138,42 +218,49 @@ TEST_F(AccessibilityTest, EachSettingsListIsLabelledByItsLabel) {
     }
 }
 
-TEST_F(AccessibilityTest, EveryControlOfBothWorkingTabsHasAName) {
+TEST_P(AccessibilityTest, EveryControlOfTheWindowHasAName) {
+    const Language& l = GetParam();
     const struct {
         QWidget* widget;
         const char* name;
     } named[] = {
-        {tab()->console(), "Log"},
-        {child<QProgressBar>("progressBar"), "Progress"},
-        {window_->updateTab()->findChild<Console*>(), "Log"},
-        {window_->updateTab()->findChild<QProgressBar*>(), "Progress"},
-        {window_->updateTab()->findChild<QPushButton*>(), "Update Firmware"},
-        {child<QPushButton>("infoButton"), "Info"},
-        {child<QPushButton>("cancelButton"), "Cancel"},
-        {child<QCheckBox>("oldAdapterBox"), "Enable old NES adapter support"},
-        {child<QCheckBox>("nes2HeaderBox"), "NES 2.0 header"},
+        {tab()->console(), l.log},
+        {child<QProgressBar>("progressBar"), l.progress},
+        {window_->updateTab()->findChild<Console*>(), l.log},
+        {window_->updateTab()->findChild<QProgressBar*>(), l.progress},
+        {window_->updateTab()->findChild<QPushButton*>(), l.update},
+        {child<QPushButton>("infoButton"), l.info},
+        {child<QPushButton>("readRamButton"), l.readRam},
+        {child<QPushButton>("cancelButton"), l.cancel},
+        {child<QCheckBox>("oldAdapterBox"), l.oldAdapter},
+        {child<QCheckBox>("nes2HeaderBox"), l.nes2Header},
     };
     for (const auto& n : named) {
         ASSERT_NE(n.widget, nullptr) << n.name;
-        EXPECT_EQ(accessibleText(n.widget, QAccessible::Name), n.name);
+        EXPECT_EQ(accessibleText(n.widget, QAccessible::Name), text(n.name));
     }
-    // Whatever else a page holds that the keyboard reaches or that reports a
-    // state is named, or labelled by a label.
-    for (QWidget* page : QList<QWidget*>{tab(), window_->updateTab()}) {
-        for (QWidget* widget : page->findChildren<QWidget*>()) {
-            const bool control = (widget->focusPolicy() & Qt::TabFocus) ||
-                                 qobject_cast<QProgressBar*>(widget) != nullptr;
-            if (!control || !widget->isVisibleTo(page) || widget->focusProxy()) {
-                continue;
-            }
-            EXPECT_TRUE(!accessibleText(widget, QAccessible::Name).isEmpty() ||
-                        !labelsOf(widget).isEmpty())
-                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    // Whatever else the window holds that the keyboard reaches or that reports
+    // a state is named, or labelled by a label; the tab bar by its tabs.
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+        const bool control = (widget->focusPolicy() & Qt::TabFocus) ||
+                             qobject_cast<QProgressBar*>(widget) != nullptr;
+        if (!control || widget->focusProxy()) {
+            continue;
         }
+        if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < bar->count(); ++i) {
+                EXPECT_FALSE(bar->tabText(i).isEmpty()) << "tab " << i;
+            }
+            continue;
+        }
+        EXPECT_TRUE(!accessibleText(widget, QAccessible::Name).isEmpty() ||
+                    !labelsOf(widget).isEmpty())
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
     }
 }
 
-TEST_F(AccessibilityTest, TabGoesThroughSettingsButtonsCancelAndTheConsole) {
+TEST_P(AccessibilityTest, TabGoesThroughSettingsButtonsCancelAndTheConsole) {
+    const QString log = text(GetParam().log);
     ASSERT_TRUE(showActive());
     const QStringList settings = {"mmcTypeList", "mirTypeList",   "prgSizeList",  "chrSizeList",
                                   "ramSizeList", "oldAdapterBox", "nes2HeaderBox"};
@@ -182,34 +269,23 @@ TEST_F(AccessibilityTest, TabGoesThroughSettingsButtonsCancelAndTheConsole) {
     // Idle: Cancel is disabled and left out. From the console Tab goes on to
     // the tab bar, and from there back into the page.
     QStringList chain = tabChain(child<QComboBox>("mmcTypeList"));
-    const QStringList idle = settings + operations + QStringList{"Log"};
-    EXPECT_EQ(chain.mid(0, 13), idle);
+    EXPECT_EQ(chain.mid(0, 13), settings + operations + QStringList{log});
 
     // Busy: the operation buttons are disabled, Cancel comes before the console.
     tab()->setEnabledButtons(false);
     chain = tabChain(child<QComboBox>("mmcTypeList"));
-    const QStringList busy = settings + QStringList{"cancelButton", "Log"};
-    EXPECT_EQ(chain.mid(0, 9), busy);
+    EXPECT_EQ(chain.mid(0, 9), settings + (QStringList{"cancelButton", log}));
     tab()->setEnabledButtons(true);
+
+    // The Update tab: its button, then its console.
+    auto* tabs = window_->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(window_->updateTab());
+    chain = tabChain(window_->updateTab()->findChild<QPushButton*>());
+    EXPECT_EQ(chain.mid(0, 2), (QStringList{text(GetParam().update), log}));
 }
 
-TEST_F(AccessibilityTest, TheConsoleShowsItsFocus) {
-    ASSERT_TRUE(showActive());
-    Console* console = tab()->console();
-    const QColor ring = console->palette().color(QPalette::Text);
-    auto corner = [console] { return QColor(console->viewport()->grab().toImage().pixel(0, 0)); };
-    auto* writeRam = child<QPushButton>("writeRamButton");
-    writeRam->setFocus(Qt::TabFocusReason);
-    EXPECT_NE(corner(), ring);
-    QTest::keyClick(writeRam, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), console);
-    EXPECT_EQ(corner(), ring);
-    // The keyboard moves through the text, as a screen reader follows it.
-    EXPECT_TRUE(console->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    EXPECT_TRUE(console->isReadOnly());
-}
-
-TEST_F(AccessibilityTest, AccessKeysReachEveryControl) {
+TEST_P(AccessibilityTest, AccessKeysReachEveryControl) {
     ASSERT_TRUE(showActive());
     const struct {
         Qt::Key key;
@@ -248,22 +324,30 @@ TEST_F(AccessibilityTest, AccessKeysReachEveryControl) {
     EXPECT_TRUE(tab()->settings()->getCheckType());
 }
 
-// Japanese and Chinese write an access key as "(&X)" after the word; the
-// translations carry none, the window adds them.
-TEST_F(AccessibilityTest, TranslatedLabelsGetTheirKeysInParentheses) {
-    QTranslator translator;
-    ASSERT_TRUE(installTranslation(*QCoreApplication::instance(), translator,
-                                   QLocale(QLocale::Japanese, QLocale::Japan),
-                                   QStringLiteral(FC_BIN_DIR)));
-    TabDialog window;
-    QCoreApplication::removeTranslator(&translator);
-    EXPECT_EQ(window.findChild<QPushButton*>("infoButton")->text(), QString::fromUtf8("情報(&I)"));
-    EXPECT_EQ(window.findChild<QPushButton*>("readRamButton")->text(),
-              QString::fromUtf8("RAM読込(&R)"));
-    EXPECT_EQ(labelsOf(window.findChild<QComboBox*>("mmcTypeList")).value(0),
-              QString::fromUtf8("マッパー(M):"));
-    EXPECT_EQ(accessibleText(window.mainTab()->console(), QAccessible::Name),
-              QString::fromUtf8("ログ"));
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibilityTest, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class ConsoleFocusTest : public WindowFixture {
+protected:
+    void SetUp() override { open(kLanguages[0]); }
+};
+
+TEST_F(ConsoleFocusTest, TheConsoleShowsItsFocus) {
+    ASSERT_TRUE(showActive());
+    Console* console = tab()->console();
+    const QColor ring = console->palette().color(QPalette::Text);
+    auto corner = [console] { return QColor(console->viewport()->grab().toImage().pixel(0, 0)); };
+    auto* writeRam = child<QPushButton>("writeRamButton");
+    writeRam->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(corner(), ring);
+    QTest::keyClick(writeRam, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), console);
+    EXPECT_EQ(corner(), ring);
+    // The keyboard moves through the text, as a screen reader follows it.
+    EXPECT_TRUE(console->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    EXPECT_TRUE(console->isReadOnly());
 }
 
 TEST(Mnemonic, MarksTheKeyTheWayEachScriptWritesIt) {

@@ -28,6 +28,7 @@
 #include "identification/Crc32.h"
 #include "identification/UserCatalogues.h"
 #include "operations/FamicomThread.h"
+#include "operations/OperationLaunch.h"
 #include "shell/Console.h"
 #include "shell/FileChooser.h"
 #include "shell/MainTab.h"
@@ -305,10 +306,33 @@ TEST_F(LaunchTest, UserCataloguesVerifyTheDumpAndTheReportRecordsIt) {
           QString("Dumper\n  label: RA Zavizo\n  firmware: NES_PCB02_FW305\n"),
           QString("  ROM SHA-1: 1679ffd79cdfcecf99d9ce174ab1b0a6fe38b572\n"),
           QString("Console\n  Orvek Driver Series for FC/NES 3.0 started.\n"),
-          QString("\n  Verified: Generated NROM (World) (from generated-nes.dat)\n")}) {
+          QString("\n  Verified: Generated NROM (World) (from generated-nes.dat)\n"),
+          QString("\nMapper script: ") + mapperScriptPath(0) + " (shipped)\n",
+          QString("  user catalogue files: ") + folder + "/generated-nes.dat, " + folder +
+              "/generated-nes20db.xml\n"}) {
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n--- in ---\n"
                                          << text.toStdString();
     }
+
+    // A launch refused once its file was chosen is what the next report tells of.
+    int noScript = 255;
+    while (noScript > 0 && QFile::exists(mapperScriptPath(noScript))) {
+        --noScript;
+    }
+    settings()->selectMmcType(noScript);
+    answer_ = dir_.filePath("refused.nes");
+    button("dumpButton")->click();
+    EXPECT_FALSE(tab()->isBusy());
+    answer_ = dir_.filePath("refused.txt");
+    tab()->save_report();
+    QFile refused(answer_);
+    ASSERT_TRUE(refused.open(QIODevice::ReadOnly));
+    const QString refusal = QString::fromUtf8(refused.readAll());
+    EXPECT_TRUE(refusal.contains(QString("Operation: dump ROM\nFile: ") +
+                                 dir_.filePath("refused.nes") + "\nResult: not started\n" +
+                                 "\nSettings\n  mapper: " + QString::number(noScript) + "\n"))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("  Not exists script file :\n")) << refusal.toStdString();
     setUserCatalogues(nullptr);
 }
 
