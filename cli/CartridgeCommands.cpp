@@ -105,6 +105,15 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
             request->settings.oldAdapter = true;
             continue;
         }
+        const std::string name = cmd.name;
+        if (arg == "--no-backup" && name == "write-ram") {
+            request->settings.backup = false;
+            continue;
+        }
+        if (arg == "--no-verify" && (name == "write-ram" || name == "flash")) {
+            request->settings.verify = false;
+            continue;
+        }
         const bool dumpOption =
             arg == "--passes" || arg == "--header" || arg == "--catalogue" || arg == "--report";
         if (dumpOption && std::string(cmd.name) != "dump") {

@@ -101,7 +101,17 @@ void runSection(const RunSummary& run, QStringList* out) {
         data += QStringLiteral(", %1 KiB/s")
                     .arg(run.cartridgeBytes * 1000.0 / 1024.0 / run.durationMs, 0, 'f', 1);
     }
-    *out << data << QStringLiteral("Dumper transactions: %1").arg(run.transactions) << QString();
+    *out << data << QStringLiteral("Dumper transactions: %1").arg(run.transactions);
+    if (run.operation == kWriteSave) {
+        *out << QStringLiteral("Backup of the cartridge's save: ") +
+                    (run.backupPath.isEmpty() ? QStringLiteral("none") : run.backupPath);
+    }
+    if (run.operation == kWriteSave || run.operation == kFlashRom) {
+        *out << QStringLiteral("Read back: ") + (run.readBack > 0   ? QStringLiteral("identical")
+                                                 : run.readBack < 0 ? QStringLiteral("differs")
+                                                                    : QStringLiteral("not done"));
+    }
+    *out << QString();
     settingsSection(run, out);
 
     *out << QStringLiteral("Dumper");

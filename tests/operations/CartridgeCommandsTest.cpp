@@ -96,7 +96,11 @@ TEST(CartridgeCommands, FlashTakesTheMapperFromTheImage) {
     Result r = cli("flash '" + dumper.path("new.nes").string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Writing rom to cartridge from file:\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Flash CHR finish.\n>Success!\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Flash CHR finish.\nReading the cartridge back to compare it with the "
+                         "image.\nStart dump PRG...\nDump PRG finish.\nStart dump CHR...\n"
+                         "Dump CHR finish.\nFlash verified.\n>Success!\n"),
+              std::string::npos)
+        << r.out;
     r = cli("dump '" + dumper.path("back.nes").string() +
             "' --prg 32K --chr 8K --mirroring VERTICAL");
     ASSERT_EQ(r.status, 0) << r.out;

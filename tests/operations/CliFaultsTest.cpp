@@ -307,6 +307,8 @@ TEST(CliFaults, CtrlCStopsAfterTheTransferInFlightAndWritesNothing) {
     EXPECT_EQ(readText(dumper.path("out.nes")), "old");
 }
 
+// The write is finished whole; the read-back, which only reads, is what the
+// interrupt stops, and the run says so and ends as interrupted.
 TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
     emu::CartridgeSpec spec = nromSpec(true);
     MountedDumper dumper(spec, "--timing");
@@ -324,9 +326,12 @@ TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
     ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
     const std::string out = readText(dumper.path("log.txt"));
     EXPECT_NE(out.find("the save-RAM write is finished first"), std::string::npos) << out;
-    EXPECT_NE(out.find(">Success!"), std::string::npos) << out;
+    EXPECT_NE(out.find("SRAM write finish.\nInterrupted: the save was written whole, but not "
+                       "read back.\n>Operation failure."),
+              std::string::npos)
+        << out;
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     const Result back = cli("read-ram " + quoted(dumper.path("back.sav")) + " --ram 8K");
     ASSERT_EQ(back.status, 0) << back.out;
     EXPECT_EQ(readBytes(dumper.path("back.sav")), save);
