@@ -393,7 +393,8 @@ int launch(int operation, Request request) {
             return;
         }
         worker.interrupt();
-        say(operation == kWriteSave
+        // Only the write itself is finished; the reads around it stop.
+        say(worker.scriptOperation.load() == kWriteSave
                 ? QStringLiteral("Interrupt: the save-RAM write is finished "
                                  "first, so that it is never left half done. "
                                  "Press Ctrl-C again to stop at once.")

@@ -66,7 +66,7 @@ const EEPROM_PORT = 0x800D;
 const SDA_IN = 0x6000;
 const SCL = 0x20;
 const SDA = 0x40;
-const RELEASE = 0x80;
+const RELEASE = 0xC0;      // read enable, and SDA high: the line is the EEPROM's
 const EEPROM_SIZE = 256;
 const PAGE = 4;            // the smallest page of the 24C02s Bandai fitted
 const DEVICE = 0xA0;       // 1010 000 and the read/write bit
@@ -95,9 +95,10 @@ function flush(d) {
     cpu_write.acall(args);
 }
 
+// A read of 1024 bytes goes to the dumper as it is; a shorter one as 2048.
 function sda_high(d) {
     flush(d);
-    return (cpu_peek(d, SDA_IN, 1)[0] & 0x10) != 0;
+    return (cpu_peek(d, SDA_IN, 1024)[0] & 0x10) != 0;
 }
 
 // SDA falls while SCL is high.

@@ -337,6 +337,35 @@ TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
     EXPECT_EQ(readBytes(dumper.path("back.sav")), save);
 }
 
+// The reading of the backup, before anything is written, stops at the first
+// Ctrl-C like a Read RAM (the EEPROM of a Bandai board takes thousands of
+// transactions): the write never starts.
+TEST(CliFaults, CtrlCWhileTheSaveIsKeptStopsAndWritesNothing) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 16;
+    spec.submapper = 5;
+    spec.prgSize = 131072;
+    spec.chrSize = 131072;
+    spec.battery = true;
+    spec.saveRamSize = 256;
+    MountedDumper dumper(spec, "--timing");
+    ASSERT_TRUE(dumper.ok());
+    writeBytes(dumper.path("in.sav"), std::vector<uint8_t>(256, 0x3C));
+    Background write("write-ram " + quoted(dumper.path("in.sav")) + " --mapper 16 --ram 8K",
+                     dumper.path("log.txt"));
+    ASSERT_TRUE(waitFor(dumper.path("log.txt"), "Start read SRAM...", std::chrono::seconds(30)));
+    kill(write.pid(), SIGINT);
+    int status = 0;
+    ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
+    const std::string out = readText(dumper.path("log.txt"));
+    EXPECT_NE(out.find("Interrupt: stopping after the transfer in flight."), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Nothing was written to the cartridge."), std::string::npos) << out;
+    EXPECT_EQ(out.find("Start write SRAM..."), std::string::npos) << out;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+}
+
 TEST(CliFaults, ACraftedVolumeCannotMakeTheProgramWriteElsewhere) {
     const fs::path victim = fs::path(::testing::TempDir()) / "fc-victim.txt";
     writeBytes(victim, {'m', 'i', 'n', 'e'});

@@ -16,6 +16,7 @@
 
 #include "identification/CartridgeName.h"
 #include "operations/FamicomThread.h"
+#include "operations/RunReport.h"
 #include "operations/SaveBackup.h"
 #include "tests/operations/OperationTestSupport.h"
 
@@ -168,6 +169,10 @@ TEST(SaveWrite, KeepsTheCartridgesSaveThenWritesAndReadsBack) {
     EXPECT_EQ(optest::readFile(path), before);
     EXPECT_EQ(worker.summary.backupPath, path);
     EXPECT_EQ(worker.summary.readBack, 1);
+    const QString report = runReportText(worker.summary, run.log, QDateTime::currentDateTime());
+    EXPECT_TRUE(
+        report.contains("\nBackup of the cartridge's save: " + path + "\nRead back: identical\n"))
+        << report.toStdString();
 
     const QStringList lines = run.log;
     const int keptAt = lines.indexOf("The cartridge's save before this write is kept in:\n" + path);
