@@ -71,8 +71,9 @@ const std::vector<CliCommand>& cliCommands() {
          "fails nothing is written. Afterwards the save is read back and compared\n"
          "(\"Save RAM verified.\", or the differing ranges and a failure).\n"
          "--no-backup: write without keeping the cartridge's save first. --no-verify:\n"
-         "do not read it back. A first Ctrl-C lets the write finish, so that the save RAM\n"
-         "is never left half written.\n"
+         "do not read it back. A first Ctrl-C while the save is kept stops with nothing\n"
+         "written; during the write it lets the write finish, so that the save RAM is\n"
+         "never left half written, and skips the read-back.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runWriteRamCommand},
         {"flash", "flash FILE.nes [--old-adapter] [--no-verify]",

@@ -265,8 +265,9 @@ bool FamicomThread::verifySave(const std::vector<uint8_t>& written) {
         emit log(tr("The save was not read back (no read-back asked for)."));
         return true;
     }
-    if (stopFlag.load() == 1) {
-        emit log(tr("Interrupted: the save was written whole, but not read back."));
+    // Cancel and Ctrl-C wait for a write that has begun, not for the read.
+    if (stopFlag.load() == 1 || cancelFlag.load() == 1) {
+        emit log(tr("Stopped on request: the save was written whole, but not read back."));
         return false;
     }
     emit log(tr("Reading the save back to compare it with the file."));

@@ -252,8 +252,8 @@
         <translation>此秒的所有文件名都已被占用</translation>
     </message>
     <message>
-        <source>Interrupted: the save was written whole, but not read back.</source>
-        <translation>已中断：存档已完整写入，但未回读。</translation>
+        <source>Stopped on request: the save was written whole, but not read back.</source>
+        <translation>已按要求停止：存档已完整写入，但未回读。</translation>
     </message>
 </context>
 <context>

@@ -252,8 +252,8 @@
         <translation>every name for this second is taken</translation>
     </message>
     <message>
-        <source>Interrupted: the save was written whole, but not read back.</source>
-        <translation>Interrupted: the save was written whole, but not read back.</translation>
+        <source>Stopped on request: the save was written whole, but not read back.</source>
+        <translation>Stopped on request: the save was written whole, but not read back.</translation>
     </message>
 </context>
 <context>

@@ -252,8 +252,8 @@
         <translation>この秒に使える名前はすべて使用済みです</translation>
     </message>
     <message>
-        <source>Interrupted: the save was written whole, but not read back.</source>
-        <translation>中断しました。セーブは最後まで書き込みましたが、読み戻していません。</translation>
+        <source>Stopped on request: the save was written whole, but not read back.</source>
+        <translation>要求により中止しました。セーブは最後まで書き込みましたが、読み戻していません。</translation>
     </message>
 </context>
 <context>

@@ -326,8 +326,8 @@ TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
     ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
     const std::string out = readText(dumper.path("log.txt"));
     EXPECT_NE(out.find("the save-RAM write is finished first"), std::string::npos) << out;
-    EXPECT_NE(out.find("SRAM write finish.\nInterrupted: the save was written whole, but not "
-                       "read back.\n>Operation failure."),
+    EXPECT_NE(out.find("SRAM write finish.\nStopped on request: the save was written whole, "
+                       "but not read back.\n>Operation failure."),
               std::string::npos)
         << out;
     ASSERT_TRUE(WIFEXITED(status));

@@ -253,9 +253,10 @@ TEST(ScriptVm, CancelStopsARunningScript) {
 }  // namespace
 
 // A cancel never leaves a save-RAM write half done: before the first byte it
-// stops the script, once the write has begun it waits for its end (and then
-// stops the script; the operation reports the cancel). During the read of the
-// backup, before the write, it stops at once and nothing is written.
+// stops the script, once the write has begun the script runs to its end and
+// the read-back is left out (the operation reports the cancel). During the
+// read of the backup, before the write, it stops at once and nothing is
+// written.
 TEST(ScriptVm, CancelDoesNotStopASaveWriteHalfway) {
     const char* const script = R"(
 function ram_dump(d, size, crc) {
@@ -305,7 +306,10 @@ function ram_dump(d, size, crc) {
             Qt::DirectConnection);
         const RunRecord run = optest::runWorker(worker);
         EXPECT_FALSE(run.succeeded());
-        EXPECT_TRUE(run.logContains("[the operation was canceled]")) << run.text().toStdString();
+        EXPECT_TRUE(run.logContains(
+            c.written ? "Stopped on request: the save was written whole, but not read back."
+                      : "[the operation was canceled]"))
+            << run.text().toStdString();
         EXPECT_EQ(*ram, c.written ? save : before);
     }
 }
