@@ -320,6 +320,44 @@ TEST(SaveWrite, WithoutABackupNothingIsWritten) {
     }
 }
 
+// A script's ram_size says how large the save is; anything but a byte count
+// (or null, for the settings' size) stops the run before the first transfer.
+TEST(SaveWrite, TheScriptsSaveSizeIsCheckedBeforeAnyTransfer) {
+    emu::CartridgeSpec nrom;
+    nrom.mapper = 0;
+    nrom.prgSize = 32 * KiB;
+    nrom.chrSize = 8 * KiB;
+    nrom.battery = true;
+    const struct {
+        const char* body;
+        int size;  // of the .sav written; 0: refused
+    } cases[] = {
+        {"return null;", 8 * KiB}, {"return 100;", 100},   {"return 0;", 0},
+        {"return -5;", 0},         {"return \"256\";", 0}, {"throw \"no size\";", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        CartridgeBench bench(nrom);
+        ASSERT_TRUE(bench.ok()) << bench.error();
+        optest::writeText(bench.path("s.nut"),
+                          std::string("function ram_size(d, size, crc) { ") + c.body +
+                              " }\nfunction ram_dump(d, size, x) { ram_read_write(d, 0x6000, "
+                              "size); }\n");
+        FamicomThread worker;
+        optest::setUpWorker(worker, 2, bench.path("s.nut"), bench.path("out.sav"), 0, 0, 8 * KiB);
+        bench.dumper().clearTransactions();
+        const RunRecord run = optest::runWorker(worker);
+        EXPECT_EQ(run.succeeded(), c.size != 0) << run.text().toStdString();
+        EXPECT_EQ(optest::readFile(bench.path("out.sav")).size(), static_cast<size_t>(c.size));
+        if (c.size == 0) {
+            EXPECT_TRUE(run.logContains("Script function ram_size failed"))
+                << run.text().toStdString();
+            EXPECT_FALSE(run.logged("Start read SRAM..."));
+            EXPECT_EQ(bench.dumper().transactions().size(), 2u) << "only the scan and initDevice";
+        }
+    }
+}
+
 // --- The Bandai serial EEPROMs -----------------------------------------------
 
 // Read RAM gives the chip's bytes, whatever the RAM size setting says; Write
