@@ -105,6 +105,15 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
             request->settings.oldAdapter = true;
             continue;
         }
+        const std::string name = cmd.name;
+        if (arg == "--no-backup" && name == "write-ram") {
+            request->settings.backup = false;
+            continue;
+        }
+        if (arg == "--no-verify" && (name == "write-ram" || name == "flash")) {
+            request->settings.verify = false;
+            continue;
+        }
         const bool dumpOption =
             arg == "--passes" || arg == "--header" || arg == "--catalogue" || arg == "--report";
         if (dumpOption && std::string(cmd.name) != "dump") {
@@ -384,7 +393,8 @@ int launch(int operation, Request request) {
             return;
         }
         worker.interrupt();
-        say(operation == kWriteSave
+        // Only the write itself is finished; the reads around it stop.
+        say(worker.scriptOperation.load() == kWriteSave
                 ? QStringLiteral("Interrupt: the save-RAM write is finished "
                                  "first, so that it is never left half done. "
                                  "Press Ctrl-C again to stop at once.")

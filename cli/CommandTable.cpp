@@ -56,20 +56,33 @@ const std::vector<CliCommand>& cliCommands() {
          runDumpCommand},
         {"read-ram", "read-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
          "Reads the cartridge's battery-backed save RAM to a .sav file, as Read RAM does.\n"
-         "Takes the options of `dump`; --ram (8K, 16K or 32K) is required.\n"
+         "Takes the options of `dump`; --ram (8K, 16K or 32K) is required. A board whose\n"
+         "script knows its save memory (a serial EEPROM) gives that many bytes instead.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runReadRamCommand},
-        {"write-ram", "write-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
+        {"write-ram",
+         "write-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter] [--no-backup] "
+         "[--no-verify]",
          "Writes the first --ram bytes of a .sav file to the cartridge's save RAM, as\n"
-         "Write RAM does. Takes the options of `dump`; --ram is required. A first Ctrl-C\n"
-         "lets the write finish, so that the save RAM is never left half written.\n"
+         "Write RAM does. Takes the options of `dump`; --ram is required. A board whose\n"
+         "script knows its save memory (a serial EEPROM) takes that many bytes instead.\n"
+         "First the cartridge's save is read and kept in a new file of\n"
+         "~/.local/share/fcdumper/backups/, named after the game and the time; when that\n"
+         "fails nothing is written. Afterwards the save is read back and compared\n"
+         "(\"Save RAM verified.\", or the differing ranges and a failure).\n"
+         "--no-backup: write without keeping the cartridge's save first. --no-verify:\n"
+         "do not read it back. A first Ctrl-C while the save is kept stops with nothing\n"
+         "written; during the write it lets the write finish, so that the save RAM is\n"
+         "never left half written, and skips the read-back.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runWriteRamCommand},
-        {"flash", "flash FILE.nes [--old-adapter]",
+        {"flash", "flash FILE.nes [--old-adapter] [--no-verify]",
          "Erases and programs a rewritable cartridge with an iNES image, as FLASH does.\n"
          "The mapper and the sizes come from the image's iNES or NES 2.0 header. An image\n"
          "with a trainer, a mapper above 255, or sizes or a board that the mapper script\n"
-         "cannot flash is refused before anything is erased.\n"
+         "cannot flash is refused before anything is erased. Afterwards the cartridge is\n"
+         "read back with the script's dump entries and compared with the image (\"Flash\n"
+         "verified.\", or the differing ranges and a failure); --no-verify skips that.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
          runFlashCommand},
         {"verify", "verify FILE.nes [--catalogue FILE]...",

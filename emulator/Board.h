@@ -27,17 +27,21 @@ enum class Mirroring { Horizontal, Vertical, SingleScreenA, SingleScreenB, FourS
 struct BoardConfig {
     int mapper = 0;
     int submapper = 0;
-    std::vector<uint8_t> prg;      // PRG contents (ROM or initial flash contents)
-    std::vector<uint8_t> chr;      // CHR contents; empty means 8 KiB CHR RAM
-    uint32_t chrRamSize = 0;       // when chr is empty (default 8192)
+    std::vector<uint8_t> prg;  // PRG contents (ROM or initial flash contents)
+    std::vector<uint8_t> chr;  // CHR contents; empty means 8 KiB CHR RAM
+    uint32_t chrRamSize = 0;   // when chr is empty (default 8192)
     Mirroring mirroring = Mirroring::Horizontal;
     bool battery = false;
-    uint32_t saveRamSize = 0;      // battery-backed RAM at $6000-$7FFF, 0 for none
-    std::vector<uint8_t> saveRam;  // initial contents (from a .sav), may be shorter
-    bool prgFlash = false;         // PRG is a parallel NOR flash chip instead of mask ROM
-    bool chrFlash = false;         // CHR likewise
-    const Clock* clock = nullptr;  // required for flash boards
+    uint32_t saveRamSize = 0;         // battery-backed RAM at $6000-$7FFF, 0 for none
+    std::vector<uint8_t> saveRam;     // initial contents (from a .sav), may be shorter
+    bool prgFlash = false;            // PRG is a parallel NOR flash chip instead of mask ROM
+    bool chrFlash = false;            // CHR likewise
+    const Clock* clock = nullptr;     // required for flash boards
     bool eraseNeverFinishes = false;  // fault for tests: a flash erase stays busy forever
+    // Fault for tests: the flash sector holding this PRG or CHR offset keeps
+    // its contents (erases and programs do not take there); -1 for none.
+    int prgFlashStuckOffset = -1;
+    int chrFlashStuckOffset = -1;
 };
 
 class Board {

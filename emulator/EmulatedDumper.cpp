@@ -130,6 +130,8 @@ bool EmulatedDumper::startLocked(const EmulatorOptions& options, std::unique_ptr
         config.chrFlash = options.flash && !config.chr.empty();
         config.clock = &clock_;
         config.eraseNeverFinishes = options.eraseNeverFinishes;
+        (options.flashStuckChr ? config.chrFlashStuckOffset : config.prgFlashStuckOffset) =
+            options.flashStuckOffset;
         board = createBoard(config, &why);
         if (!board) {
             *error = options.imagePath + ": " + why;
@@ -179,6 +181,12 @@ bool EmulatedDumper::startLocked(const EmulatorOptions& options, std::unique_ptr
         std::vector<uint8_t> saved;
         if (ram && !savePath_.empty() && readWholeFile(savePath_, &saved)) {
             std::copy_n(saved.begin(), std::min(saved.size(), ram->size()), ram->begin());
+        }
+        std::string why;
+        if (!faults_->keepSaveRamBit(board_.get(), &why)) {
+            *error = why;
+            board_.reset();
+            return false;
         }
     }
     if (!options_.tracePath.empty()) {
@@ -525,8 +533,10 @@ bool EmulatedDumper::hostBusWrite(uint8_t opcode, const uint8_t* frame, std::str
         if (opcode == frame::kCpuWriteBytes) {
             board_->cpuWrite(address, value);
             lastCpuWrite_[address] = value;
+            faults_->afterCpuWrite(board_.get());
         } else if (opcode == frame::kCpuWriteFlashBytes) {
             board_->cpuWriteFlash(address, value);
+            faults_->afterCpuWrite(board_.get());
         } else {
             board_->ppuWrite(address & 0x3FFF, value);
         }

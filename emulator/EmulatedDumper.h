@@ -56,6 +56,16 @@ struct EmulatorOptions {
     int failingBank = -1;             // writes to this application bank (0-19) do not take
     bool failLinkKey = false;         // readLinkKey gets no answer
     bool eraseNeverFinishes = false;  // a cartridge flash erase stays busy forever
+    // Bit `stuckRamBit` of save-RAM byte `stuckRamByte` (the board's save
+    // memory: battery RAM or serial EEPROM) keeps the value it had at start,
+    // whatever is written; -1 for none.
+    int stuckRamByte = -1;
+    int stuckRamBit = 0;
+    // The 4 KiB flash sector holding this PRG (or, with flashStuckChr, CHR)
+    // offset keeps its contents: erases and byte programs there do not take.
+    // -1 for none.
+    int flashStuckOffset = -1;
+    bool flashStuckChr = false;
     // A crafted volume (the mount only): the command file is served as a
     // symbolic link to this path, which the program must never write through.
     std::string commandFileLink;

@@ -58,6 +58,23 @@ bool parseCrc32(const std::string& text, uint32_t* crc) {
     return true;
 }
 
+// A byte offset in decimal or, with 0x, in hexadecimal, below 16 MiB.
+bool parseOffset(const std::string& text, long long* offset) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 8) {
+        return false;
+    }
+    for (char c : digits) {
+        if (hex ? !std::isxdigit(static_cast<unsigned char>(c))
+                : !std::isdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    *offset = std::strtoll(digits.c_str(), nullptr, hex ? 16 : 10);
+    return *offset < (1LL << 24);
+}
+
 std::string absolute(const std::string& path) {
     if (path.empty()) {
         return path;
@@ -181,6 +198,15 @@ volume label. Detaches unless --foreground; stops (saving the save RAM and the
   --failing-bank J         writes to application bank J (0-19) do not take
   --fail-link-key          readLinkKey gives no answer (the answer read fails)
   --erase-never-finishes   a cartridge flash erase stays busy forever
+  --stuck-ram-bit OFFSET[:BIT]
+                           bit BIT (0-7, default 0) of save-memory byte OFFSET
+                           (decimal, or hexadecimal with 0x) keeps the value it
+                           has at start, whatever is written: battery RAM or a
+                           serial EEPROM that does not take a bit
+  --flash-ignores-writes [chr:]OFFSET
+                           the 4 KiB flash sector holding this PRG offset (with
+                           chr:, this CHR offset) keeps its old contents: erases
+                           and programs there do not take (with --flash)
   --command-file-link PATH a crafted volume: CMD.CMD is a symbolic link to PATH
                            (mount only; the program must refuse such a volume)
 
@@ -287,6 +313,32 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
             o.failLinkKey = true;
         } else if (arg == "--erase-never-finishes") {
             o.eraseNeverFinishes = true;
+        } else if (arg == "--stuck-ram-bit") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            const size_t colon = text.find(':');
+            long long offset = 0;
+            long long bit = 0;
+            if (!parseOffset(text.substr(0, colon), &offset) ||
+                (colon != std::string::npos && !parseInt(text.substr(colon + 1), 0, 7, &bit))) {
+                *error = "--stuck-ram-bit: '" + text +
+                         "' is not OFFSET or OFFSET:BIT (a byte offset, a bit from 0 to 7)";
+                return false;
+            }
+            o.stuckRamByte = static_cast<int>(offset);
+            o.stuckRamBit = static_cast<int>(bit);
+        } else if (arg == "--flash-ignores-writes") {
+            if (!reader.value(arg, &text, error))
+                return false;
+            const bool chr = text.rfind("chr:", 0) == 0;
+            long long offset = 0;
+            if (!parseOffset(chr ? text.substr(4) : text, &offset)) {
+                *error = "--flash-ignores-writes: '" + text +
+                         "' is not a PRG offset or chr: and a CHR offset";
+                return false;
+            }
+            o.flashStuckOffset = static_cast<int>(offset);
+            o.flashStuckChr = chr;
         } else if (arg == "--command-file-link") {
             if (!reader.value(arg, &o.commandFileLink, error))
                 return false;

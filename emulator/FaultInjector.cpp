@@ -1,7 +1,9 @@
 #include "emulator/FaultInjector.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "emulator/Board.h"
 #include "emulator/EmulatedDumper.h"
 
 namespace emu {
@@ -15,7 +17,36 @@ constexpr uint32_t kUnstableSpacing = 64;  // one flipped bit every 64 bytes, sh
 }  // namespace
 
 FaultInjector::FaultInjector(const EmulatorOptions& options)
-    : unplugAfter_(options.unplugAfter), unstable_(options.unstableCartridge) {}
+    : unplugAfter_(options.unplugAfter),
+      unstable_(options.unstableCartridge),
+      stuckByte_(options.stuckRamByte),
+      stuckMask_(static_cast<uint8_t>(1u << (options.stuckRamBit & 7))) {}
+
+bool FaultInjector::keepSaveRamBit(Board* board, std::string* error) {
+    if (stuckByte_ < 0) {
+        return true;
+    }
+    std::vector<uint8_t>* ram = board ? board->saveRam() : nullptr;
+    if (ram == nullptr || static_cast<size_t>(stuckByte_) >= ram->size()) {
+        *error = "--stuck-ram-bit: the board's save memory has no byte " +
+                 std::to_string(stuckByte_) + " (it holds " +
+                 std::to_string(ram ? ram->size() : 0) + " bytes)";
+        return false;
+    }
+    stuckValue_ = (*ram)[static_cast<size_t>(stuckByte_)] & stuckMask_;
+    return true;
+}
+
+void FaultInjector::afterCpuWrite(Board* board) {
+    if (stuckByte_ < 0) {
+        return;
+    }
+    std::vector<uint8_t>* ram = board->saveRam();
+    if (ram != nullptr && static_cast<size_t>(stuckByte_) < ram->size()) {
+        uint8_t& cell = (*ram)[static_cast<size_t>(stuckByte_)];
+        cell = static_cast<uint8_t>((cell & ~stuckMask_) | stuckValue_);
+    }
+}
 
 bool FaultInjector::admit() {
     if (!unplugged_ && unplugAfter_ >= 0 && transactions_ >= unplugAfter_) {

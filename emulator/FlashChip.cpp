@@ -28,6 +28,23 @@ bool FlashChip::isCommandAddress(uint32_t address, uint32_t chipAddress) const {
     return (address & commandAddresses(commands_).mask) == chipAddress;
 }
 
+bool FlashChip::inStuckSector(uint32_t offset) const {
+    if (stuckOffset_ < 0) {
+        return false;
+    }
+    const uint32_t sector = std::min<uint32_t>(kSectorSize, contents_.size());
+    return offset / sector ==
+           static_cast<uint32_t>(stuckOffset_ % static_cast<int64_t>(contents_.size())) / sector;
+}
+
+void FlashChip::eraseRange(uint32_t start, uint32_t end) {
+    for (uint32_t at = start; at < end; ++at) {
+        if (!inStuckSector(at)) {
+            contents_[at] = 0xFF;
+        }
+    }
+}
+
 bool FlashChip::busy() const {
     if (operation_ == Operation::None)
         return false;
@@ -87,8 +104,10 @@ void FlashChip::write(uint32_t address, uint8_t value) {
             return;
         case State::ProgramSetup: {
             // Programming can only clear bits; only an erase sets them again.
-            uint8_t& cell = contents_[address % contents_.size()];
-            cell &= value;
+            const uint32_t offset = address % contents_.size();
+            if (!inStuckSector(offset)) {
+                contents_[offset] &= value;
+            }
             programData_ = value;
             startOperation(Operation::Program, kProgramMicros);
             return;
@@ -104,13 +123,13 @@ void FlashChip::write(uint32_t address, uint8_t value) {
         case State::EraseUnlocked2:
             state_ = State::Read;
             if (value == 0x10 && isCommandAddress(address, at.first)) {
-                std::fill(contents_.begin(), contents_.end(), 0xFF);
+                eraseRange(0, static_cast<uint32_t>(contents_.size()));
                 startOperation(Operation::Erase, kChipEraseMicros);
             } else if (value == 0x30) {
                 const uint32_t sector = std::min<uint32_t>(kSectorSize, contents_.size());
                 const uint32_t start = (address % contents_.size()) / sector * sector;
                 const uint32_t end = std::min<uint32_t>(start + sector, contents_.size());
-                std::fill(contents_.begin() + start, contents_.begin() + end, 0xFF);
+                eraseRange(start, end);
                 startOperation(Operation::Erase, kSectorEraseMicros);
             }
             return;

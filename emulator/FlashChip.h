@@ -39,6 +39,9 @@ public:
     void resetCommandState();
     // Fault for tests: erases never finish.
     void setEraseNeverFinishes(bool never) { eraseNeverFinishes_ = never; }
+    // Fault for tests: the sector holding `offset` keeps its contents; erases
+    // and byte programs there run their busy time and change nothing. -1: none.
+    void setStuckSector(int64_t offset) { stuckOffset_ = offset; }
 
     uint8_t makerId() const;
     uint8_t deviceId() const;
@@ -57,6 +60,8 @@ private:
     enum class Operation { None, Program, Erase };
 
     bool isCommandAddress(uint32_t address, uint32_t chipAddress) const;
+    bool inStuckSector(uint32_t offset) const;
+    void eraseRange(uint32_t start, uint32_t end);
     void startOperation(Operation operation, uint64_t micros);
 
     std::vector<uint8_t> contents_;
@@ -67,6 +72,7 @@ private:
     Operation operation_ = Operation::None;
     uint64_t busyUntil_ = 0;  // clock micros
     bool eraseNeverFinishes_ = false;
+    int64_t stuckOffset_ = -1;
     uint8_t programData_ = 0;  // the byte being programmed, for DQ7
     bool toggle_ = false;      // DQ6
 };

@@ -28,15 +28,14 @@ QString fromDatabase(const char16_t* text) {
 }
 
 // Save memory of any kind but "-" is read and written as 8 KiB. Without a
-// save text the ROM entry's battery flag tells; -1 when neither is known.
+// save text a known battery flag of the ROM entry tells; without either the
+// cartridge counts as having none, so that a dump's battery bit never comes
+// from whatever the panel showed before.
 int ramSizeFor(const CartridgeInfo& info) {
     if (info.saveText != nullptr) {
         return info.saveText[0] == u'-' ? 0 : 8192;
     }
-    if (info.unknown & kUnknownBattery) {
-        return -1;
-    }
-    return info.battery ? 8192 : 0;
+    return !(info.unknown & kUnknownBattery) && info.battery ? 8192 : 0;
 }
 
 QString tr(const char* text) {
@@ -176,12 +175,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     if (!(info.unknown & kUnknownPrgCrc)) {
         settings.setPrgCRC(static_cast<int>(info.prgCrc));
     }
-    const int ramSize = ramSizeFor(info);
-    if (ramSize < 0) {
-        unknown << tr("save RAM size");
-    } else {
-        settings.selectRamSize(ramSize);
-    }
+    settings.selectRamSize(ramSizeFor(info));
     if (!unknown.isEmpty()) {
         say(tr("Not in the database, check before dumping: %1").arg(unknown.join(tr(", "))));
     }

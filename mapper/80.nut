@@ -7,12 +7,10 @@
 //
 // Save RAM: 128 bytes inside the chip at $7F00-$7F7F (repeated at
 // $7F80-$7FFF), enabled by $A3 in $7EF8 and disabled by any other value. The
-// RAM SIZE list starts at 8 KiB, so a save file holds the 128 bytes first and
-// filler after them: Read RAM fills the rest with what the bus shows at
-// $7F00 with the RAM disabled (open bus), Write RAM sends the rest to $7F00
-// with the RAM disabled, where it is lost. Only the first 128 bytes of a
-// save file count, so writing back a save this script read restores the same
-// RAM. The RAM is left disabled, out of reach of stray writes.
+// save file holds these 128 bytes, whatever RAM SIZE says (ram_size); a
+// longer file, such as the 8 KiB ones of earlier versions whose first 128
+// bytes are the RAM, writes its first 128 bytes. The RAM is left disabled,
+// out of reach of stray writes.
 //
 // Dump: 24 KiB of PRG per read (three registers in one batch), 8 KiB of CHR
 // per read (six registers in one batch). $E000 is fixed, so what Info reads
@@ -51,13 +49,16 @@ function ppu_dump(d, chr_size, crc) {
     }
 }
 
+// The save file holds the chip's RAM.
+function ram_size(d, size, crc) {
+    return RAM;
+}
+
 // Reads or writes the save, as the operation binds ram_read_write.
 function ram_dump(d, ram_size, unused) {
-    if (ram_size < RAM)
-        throw BOARD + " keeps 128 bytes of save RAM in the chip: choose a RAM SIZE (the file holds them first), not " + ram_size + " bytes";
+    if (ram_size != RAM)
+        throw BOARD + " keeps 128 bytes of save RAM in the chip, not " + ram_size;
     cpu_write(d, PERMISSION, RAM_ENABLE);
     ram_read_write(d, RAM_AT, RAM);
     cpu_write(d, PERMISSION, 0x00);
-    for (local done = RAM; done < ram_size; done += RAM)
-        ram_read_write(d, RAM_AT, ram_size - done < RAM ? ram_size - done : RAM);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include "device/DeviceText.h"
 #include "device/DumperLink.h"
 #include "device/DumperProblemText.h"
+#include "identification/CartridgeName.h"
 #include "identification/CatalogueMatch.h"
 #include "identification/Crc32.h"
 #include "identification/HeaderFields.h"
@@ -21,6 +23,7 @@
 #include "operations/DumpVerification.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
+#include "operations/SaveBackup.h"
 #include "operations/ScriptHost.h"
 
 namespace {
@@ -43,8 +46,9 @@ void FamicomThread::canceled() {
 
 void FamicomThread::interrupt() {
     stopFlag.store(1);
-    // A save-RAM write is finished whole: the first interrupt stops nothing.
-    if (operation != 3) {
+    // A save-RAM write is finished whole: the first interrupt stops nothing
+    // while it runs (the reads before and after it stop).
+    if (scriptOperation.load() != 3) {
         cancelFlag.store(1);
     }
 }
@@ -52,6 +56,7 @@ void FamicomThread::interrupt() {
 void FamicomThread::run() {
     cancelFlag.store(0);
     stopFlag.store(0);
+    scriptOperation.store(operation);
     prgPos = 0;
     chrPos = 0;
     prgEnd = 0;
@@ -123,15 +128,7 @@ bool FamicomThread::runOperation() {
             break;
         case 2:
         case 3:
-            prgSize = ramSize;
-            prgEnd = ramSize;
-            if (!allocate(ramSize)) {
-                return false;
-            }
-            if (operation == 3 &&
-                readHostFile(localPath(filePath), buffer.data(), static_cast<uint32_t>(ramSize),
-                             0) < static_cast<uint32_t>(ramSize)) {
-                emit log(tr("Load file failed."));
+            if (!prepareSave()) {
                 return false;
             }
             break;
@@ -139,16 +136,219 @@ bool FamicomThread::runOperation() {
             emit log(tr("Unknow operate."));
             return false;
     }
+    if (operation == 3) {
+        return writeSave();
+    }
     if (!runScript()) {
         return false;
     }
     switch (operation) {
         case 0:
             return finishDump();
+        case 1:
+            return verifyFlash();
         case 2:
             return finishSaveRead();
         default:
             return true;
+    }
+}
+
+// The save's size is the board's (a serial EEPROM holds what it holds), which
+// the script may say; for a write the file must hold that many bytes.
+bool FamicomThread::prepareSave() {
+    int size = ramSize;
+    if (!mapperScriptSaveSize(this, ramSize, &size)) {
+        return false;
+    }
+    if (size != ramSize) {
+        emit log(tr("This board's save memory holds %1 bytes: the save file holds them, whatever "
+                    "the RAM size setting says.")
+                     .arg(size));
+    }
+    summary.ramSize = size;
+    prgSize = size;
+    prgEnd = size;
+    if (!allocate(size)) {
+        return false;
+    }
+    if (operation == 3 &&
+        readHostFile(localPath(filePath), buffer.data(), static_cast<uint32_t>(size), 0) <
+            static_cast<uint32_t>(size)) {
+        emit log(tr("Load file failed."));
+        return false;
+    }
+    return true;
+}
+
+// Runs the script as another operation than the worker's (a read around a
+// write), then goes back to the worker's own.
+bool FamicomThread::runScriptAs(int as) {
+    scriptOperation.store(as);
+    const bool ok = runScript();
+    scriptOperation.store(operation);
+    return ok;
+}
+
+// Reads the whole save into *save through the script's read entry, the
+// buffer (the save to be written) left as it was.
+bool FamicomThread::readSave(std::vector<uint8_t>* save) {
+    std::vector<uint8_t> kept;
+    kept.swap(buffer);
+    const bool allocated = allocate(static_cast<int64_t>(kept.size()));
+    prgPos = 0;
+    const bool ok = allocated && runScriptAs(2) && prgPos == prgSize;
+    // A stop or a cancel has said why already.
+    const bool halted =
+        stopFlag.load() == 1 || cancelFlag.load() == 1 || !transferFailure.isEmpty();
+    if (allocated && !ok && prgPos != prgSize && !halted) {
+        emit log(
+            tr("Save data incomplete: the script read %1 of %2 bytes.").arg(prgPos).arg(prgSize));
+    }
+    save->swap(buffer);
+    buffer.swap(kept);
+    bufferLength = static_cast<int>(buffer.size());
+    prgPos = 0;
+    return ok;
+}
+
+// Keeps the cartridge's save before it is overwritten, or refuses the write.
+bool FamicomThread::backUpSave() {
+    if (!backup) {
+        emit log(tr("The cartridge's save was not kept before writing (no backup asked for)."));
+        return true;
+    }
+    const QString folder = saveBackupFolder();
+    if (folder.isEmpty()) {
+        emit log(
+            tr("The cartridge's save cannot be kept: there is no user data folder (HOME or "
+               "XDG_DATA_HOME, APPDATA on Windows). Nothing was written to the cartridge."));
+        return false;
+    }
+    emit log(tr("Reading the cartridge's save first, to keep a copy of it."));
+    std::vector<uint8_t> current;
+    if (!readSave(&current)) {
+        emit log(
+            tr("The cartridge's save could not be read. Nothing was written to the "
+               "cartridge."));
+        return false;
+    }
+    const SaveBackupResult kept =
+        writeSaveBackup(folder, cartridgeNameForTail(prgCRC), prgCRC, current);
+    if (!kept.ok) {
+        emit log(tr("The cartridge's save could not be kept in %1: %2. Nothing was written to "
+                    "the cartridge.")
+                     .arg(QDir::toNativeSeparators(folder), kept.error));
+        return false;
+    }
+    summary.backupPath = kept.path;
+    emit log(tr("The cartridge's save before this write is kept in:") + "\n" + kept.path);
+    return true;
+}
+
+// Write RAM: the save as it is kept, the new one written, and read back.
+bool FamicomThread::writeSave() {
+    if (!backUpSave()) {
+        return false;
+    }
+    prgPos = 0;
+    if (!runScriptAs(3)) {
+        return false;
+    }
+    if (prgPos != prgSize) {
+        emit log(
+            tr("Save data incomplete: the script wrote %1 of %2 bytes.").arg(prgPos).arg(prgSize));
+        return false;
+    }
+    return verifySave(buffer);
+}
+
+bool FamicomThread::verifySave(const std::vector<uint8_t>& written) {
+    if (!verify) {
+        emit log(tr("The save was not read back (no read-back asked for)."));
+        return true;
+    }
+    // Cancel and Ctrl-C wait for a write that has begun, not for the read.
+    if (stopFlag.load() == 1 || cancelFlag.load() == 1) {
+        emit log(tr("Stopped on request: the save was written whole, but not read back."));
+        return false;
+    }
+    emit log(tr("Reading the save back to compare it with the file."));
+    std::vector<uint8_t> readBack;
+    if (!readSave(&readBack)) {
+        emit log(
+            tr("The save could not be read back: whether the cartridge holds it is not "
+               "known."));
+        return false;
+    }
+    const ReadComparison comparison =
+        compareReads(written.data(), readBack.data(), static_cast<uint32_t>(written.size()), 0);
+    summary.readBack = comparison.ranges.empty() ? 1 : -1;
+    if (comparison.ranges.empty()) {
+        emit log(tr("Save RAM verified."));
+        return true;
+    }
+    emit log(tr("The save RAM does not hold what was written: %1 bytes differ.")
+                 .arg(comparison.differingBytes));
+    reportDifferences(comparison, true);
+    return false;
+}
+
+// FLASH: the cartridge read back through the script's dump entries and
+// compared with the image.
+bool FamicomThread::verifyFlash() {
+    if (!verify) {
+        emit log(tr("The cartridge was not read back (no read-back asked for)."));
+        return true;
+    }
+    emit log(tr("Reading the cartridge back to compare it with the image."));
+    std::vector<uint8_t> image;
+    image.swap(buffer);
+    bool ok = allocate(static_cast<int64_t>(image.size()));
+    prgPos = kInesHeaderSize;
+    chrPos = prgEnd;
+    ok = ok && runScriptAs(0) && dumpComplete();
+    ReadComparison comparison;
+    if (ok) {
+        comparison = compareReads(image.data() + kInesHeaderSize, buffer.data() + kInesHeaderSize,
+                                  static_cast<uint32_t>(prgSize), static_cast<uint32_t>(chrSize));
+    }
+    buffer.swap(image);
+    bufferLength = static_cast<int>(buffer.size());
+    if (!ok) {
+        emit log(
+            tr("The cartridge could not be read back: whether it holds the image is not "
+               "known."));
+        return false;
+    }
+    summary.readBack = comparison.ranges.empty() ? 1 : -1;
+    if (comparison.ranges.empty()) {
+        emit log(tr("Flash verified."));
+        return true;
+    }
+    emit log(tr("The cartridge does not hold the image: %1 bytes differ.")
+                 .arg(comparison.differingBytes));
+    reportDifferences(comparison, false);
+    return false;
+}
+
+// The differing ranges, as offsets in their area and in the file (the save
+// file, or the image with its header).
+void FamicomThread::reportDifferences(const ReadComparison& comparison, bool save) {
+    constexpr size_t kShownRanges = 16;
+    for (size_t i = 0; i < comparison.ranges.size() && i < kShownRanges; ++i) {
+        const DifferingRange& r = comparison.ranges[i];
+        const uint32_t base =
+            save ? 0 : kInesHeaderSize + (r.chr ? static_cast<uint32_t>(prgSize) : 0);
+        const QString area = save    ? QStringLiteral("SAVE")
+                             : r.chr ? QStringLiteral("CHR")
+                                     : QStringLiteral("PRG");
+        emit log(
+            tr("%1 0x%2-0x%3 (file offsets 0x%4-0x%5)")
+                .arg(area, hex(r.first), hex(r.last), hex(base + r.first), hex(base + r.last)));
+    }
+    if (comparison.ranges.size() > kShownRanges) {
+        emit log(tr("... and %1 more ranges.").arg(comparison.ranges.size() - kShownRanges));
     }
 }
 
@@ -269,7 +469,14 @@ bool FamicomThread::finishDump() {
     const CatalogueVerdict verdict = matchCatalogues(rom, summary.checksums);
     summary.catalogueFiles = verdict.set ? verdict.set->files : QStringList();
     const bool twice = passes == 2 || (passes != 1 && !verdict.verified());
-    if (twice && !readSecondPass()) {
+    bool differed = false;
+    if (twice && !readSecondPass(&differed)) {
+        if (differed) {
+            // What the catalogue says of the first read helps tell a bad
+            // contact from an unlisted version.
+            reportCatalogueEntry(verdict);
+            emit log(tr("No file was written."));
+        }
         return false;
     }
     reportCatalogueEntry(verdict);
@@ -289,8 +496,9 @@ bool FamicomThread::finishDump() {
 }
 
 // Runs the script once more into a second buffer of the same size and
-// compares. The first read stays in `buffer`.
-bool FamicomThread::readSecondPass() {
+// compares. The first read stays in `buffer`. *differed: both reads were
+// made and they differ.
+bool FamicomThread::readSecondPass(bool* differed) {
     emit log(tr("Reading the whole cartridge a second time to compare."));
     std::vector<uint8_t> first;
     first.swap(buffer);
@@ -310,21 +518,11 @@ bool FamicomThread::readSecondPass() {
     if (comparison.ranges.empty()) {
         return true;
     }
+    *differed = true;
     emit log(tr("Read twice: the reads differ in %1 bytes. The cartridge does not read "
                 "reliably: clean its contacts, plug it in firmly and dump it again.")
                  .arg(comparison.differingBytes));
-    constexpr size_t kShownRanges = 16;
-    for (size_t i = 0; i < comparison.ranges.size() && i < kShownRanges; ++i) {
-        const DifferingRange& r = comparison.ranges[i];
-        const uint32_t base = kInesHeaderSize + (r.chr ? static_cast<uint32_t>(prgSize) : 0);
-        emit log(tr("%1 0x%2-0x%3 (file offsets 0x%4-0x%5)")
-                     .arg(r.chr ? QStringLiteral("CHR") : QStringLiteral("PRG"))
-                     .arg(hex(r.first), hex(r.last), hex(base + r.first), hex(base + r.last)));
-    }
-    if (comparison.ranges.size() > kShownRanges) {
-        emit log(tr("... and %1 more ranges.").arg(comparison.ranges.size() - kShownRanges));
-    }
-    emit log(tr("No file was written."));
+    reportDifferences(comparison, false);
     return false;
 }
 
@@ -395,9 +593,9 @@ void FamicomThread::writeDumpHeader(const CatalogueVerdict& verdict) {
 }
 
 bool FamicomThread::finishSaveRead() {
-    if (prgPos != ramSize) {
+    if (prgPos != prgSize) {
         emit log(
-            tr("Save data incomplete: the script read %1 of %2 bytes.").arg(prgPos).arg(ramSize));
+            tr("Save data incomplete: the script read %1 of %2 bytes.").arg(prgPos).arg(prgSize));
         return false;
     }
     const uint32_t length = static_cast<uint32_t>(bufferLength);

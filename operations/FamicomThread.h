@@ -13,6 +13,7 @@
 #include "operations/RunReport.h"
 
 struct CatalogueVerdict;
+struct ReadComparison;
 
 class FamicomThread : public QThread {
     Q_OBJECT
@@ -39,9 +40,19 @@ public:
     // Dump only: a verified dump gets the catalogue's (NES 2.0) header instead
     // of the iNES header made from the settings.
     bool nes2Header = false;
+    // Write save RAM: the cartridge's save is read and kept in the user's data
+    // folder before anything is written (nothing is written when that fails).
+    bool backup = true;
+    // Write save RAM and flash: the cartridge is read back afterwards and
+    // compared with what was written.
+    bool verify = true;
 
     // Working fields, meaningful while run() executes.
     std::atomic<int> cancelFlag{0};
+    // The operation whose entries and natives the script runs now: `operation`
+    // itself, or the reads around a write (2 for the save before and after
+    // Write RAM, 0 for the read-back after a flash).
+    std::atomic<int> scriptOperation{0};
     // True while the run waits for a flash erase: nothing is written to the
     // cartridge then, and a cancel ends the wait.
     std::atomic<bool> waitingForErase{false};
@@ -64,7 +75,7 @@ public:
     // True when the script must not start another transfer: interrupted, or
     // the dumper stopped answering. Either is reported once by the host.
     bool stopping() const {
-        return (stopFlag.load() == 1 && operation != 3) || !transferFailure.isEmpty();
+        return (stopFlag.load() == 1 && scriptOperation.load() != 3) || !transferFailure.isEmpty();
     }
 
     // Pause between two polls of a flash erase; shortened by tests only.
@@ -93,9 +104,17 @@ private:
     bool prepareFlash();
     bool finishDump();
     bool dumpComplete();
-    bool readSecondPass();
+    bool readSecondPass(bool* differed);
     void reportCatalogueEntry(const CatalogueVerdict& verdict);
     void writeDumpHeader(const CatalogueVerdict& verdict);
     bool runScript();
+    bool runScriptAs(int operation);
+    bool prepareSave();
     bool finishSaveRead();
+    bool writeSave();
+    bool readSave(std::vector<uint8_t>* save);
+    bool backUpSave();
+    bool verifySave(const std::vector<uint8_t>& written);
+    bool verifyFlash();
+    void reportDifferences(const ReadComparison& comparison, bool save);
 };

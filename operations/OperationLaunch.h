@@ -25,6 +25,10 @@ struct CartridgeSettings {
     // How a dump is checked and headed (not part of the panel's lists).
     int passes = 0;  // 0: a second read when the catalogue does not know the dump; 1 or 2
     bool nes2Header = false;
+    // Write RAM: keep the cartridge's save before writing; Write RAM and
+    // FLASH: read the cartridge back afterwards.
+    bool backup = true;
+    bool verify = true;
 };
 
 struct LaunchOutput {

@@ -106,8 +106,17 @@ void runSection(const RunSummary& run, QStringList* out) {
     *out << data << QStringLiteral("Dumper transactions: %1").arg(run.transactions)
          << QStringLiteral("Tail CRC at the launch (CPU $E000-$FFFF): ") + crc(run.tailCrc)
          << QStringLiteral("Mapper script: ") + QDir::toNativeSeparators(run.scriptPath) +
-                (run.ownScript ? QStringLiteral(" (your own)") : QStringLiteral(" (shipped)"))
-         << QString();
+                (run.ownScript ? QStringLiteral(" (your own)") : QStringLiteral(" (shipped)"));
+    if (run.operation == kWriteSave) {
+        *out << QStringLiteral("Backup of the cartridge's save: ") +
+                    (run.backupPath.isEmpty() ? QStringLiteral("none") : run.backupPath);
+    }
+    if (run.operation == kWriteSave || run.operation == kFlashRom) {
+        *out << QStringLiteral("Read back: ") + (run.readBack > 0   ? QStringLiteral("identical")
+                                                 : run.readBack < 0 ? QStringLiteral("differs")
+                                                                    : QStringLiteral("not done"));
+    }
+    *out << QString();
     settingsSection(run, out);
 
     *out << QStringLiteral("Dumper");

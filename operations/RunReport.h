@@ -42,6 +42,8 @@ struct RunSummary {
     uint64_t transactions = 0;    // reads and command writes on the dumper's files
     uint64_t cartridgeBytes = 0;  // moved between cartridge and buffer, all passes
     int passesRead = 0;           // times the mapper script ran over the cartridge
+    QString backupPath;           // write save RAM: where the cartridge's save was kept
+    int readBack = 0;  // write save RAM, flash: 1 read back identical, -1 not, 0 not read
 
     bool hasChecksums = false;  // a dump that read its PRG and CHR whole
     uint32_t prgCrc = 0;

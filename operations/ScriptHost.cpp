@@ -191,16 +191,24 @@ bool waitForErase(FamicomThread* worker, bool cpu) {
     }
 }
 
+// Compiles the script and runs its top level; false after saying so.
+bool loadScript(HSQUIRRELVM v, FamicomThread* worker) {
+    const SQRESULT loaded =
+        sqstd_dofile(v, QFile::encodeName(worker->scriptPath).constData(), SQFalse, SQTrue);
+    flushErrorReport(v, SQ_FAILED(loaded));
+    if (SQ_FAILED(loaded)) {
+        emit worker->log(QObject::tr("dump core script error\n"));
+        return false;
+    }
+    return true;
+}
+
 class ScriptSteps {
 public:
     ScriptSteps(HSQUIRRELVM v, FamicomThread* worker) : v_(v), worker_(worker) {}
 
     bool run() {
-        const SQRESULT loaded =
-            sqstd_dofile(v_, QFile::encodeName(worker_->scriptPath).constData(), SQFalse, SQTrue);
-        flushErrorReport(v_, SQ_FAILED(loaded));
-        if (SQ_FAILED(loaded)) {
-            say(QObject::tr("dump core script error\n"));
+        if (!loadScript(v_, worker_)) {
             return false;
         }
         if (!runEntries()) {
@@ -217,7 +225,7 @@ private:
     bool runEntries() {
         FamicomThread* w = worker_;
         const int32_t crc = static_cast<int32_t>(w->prgCRC);
-        switch (w->operation) {
+        switch (w->scriptOperation.load()) {
             case 0:
                 if (!step(QObject::tr("Start dump PRG..."), "cpu_dump", {w->prgSize, crc},
                           QObject::tr("Dump PRG finish."))) {
@@ -368,15 +376,56 @@ private:
 bool runMapperScript(FamicomThread* worker) {
     ScriptSession session;
     session.cancelFlag = &worker->cancelFlag;
-    // A save-RAM write that has begun runs to its end: half a save is worse
-    // than a late stop.
-    session.safeToStop = [worker] {
-        return worker->operation != 3 || worker->prgPos == 0 || worker->prgPos >= worker->prgEnd;
-    };
+    const int operation = worker->scriptOperation.load();
+    // A save-RAM write that has begun runs to its end, also while the script
+    // writes the last bytes it took: half a save is worse than a late stop.
+    session.safeToStop = [worker, operation] { return operation != 3 || worker->prgPos == 0; };
     HSQUIRRELVM v = createScriptVm(worker, &session);
-    registerOperationNatives(v, worker->operation);
+    registerOperationNatives(v, operation);
     const bool result = ScriptSteps(v, worker).run();
     sq_pop(v, 1);
     sq_close(v);
     return result;
+}
+
+bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes) {
+    *bytes = size;
+    ScriptSession session;
+    session.cancelFlag = &worker->cancelFlag;
+    HSQUIRRELVM v = createScriptVm(worker, &session);
+    registerOperationNatives(v, worker->scriptOperation.load());
+    bool ok = loadScript(v, worker);
+    if (ok && definesEntry(v, "ram_size")) {
+        const SQInteger top = sq_gettop(v);
+        sq_pushroottable(v);
+        sq_pushstring(v, "ram_size", -1);
+        sq_get(v, -2);
+        sq_pushroottable(v);
+        sq_pushuserpointer(v, worker);
+        sq_pushinteger(v, static_cast<SQInteger>(size));
+        sq_pushinteger(v, static_cast<SQInteger>(static_cast<int32_t>(worker->prgCRC)));
+        const SQRESULT called = sq_call(v, 4, SQTrue, SQTrue);
+        flushErrorReport(v, SQ_FAILED(called));
+        SQInteger value = 0;
+        if (SQ_FAILED(called)) {
+            ok = false;
+        } else if (sq_gettype(v, -1) == OT_INTEGER) {
+            sq_getinteger(v, -1, &value);
+            ok = value > 0 && value <= kLargestSaveSize;
+            *bytes = static_cast<int>(value);
+        } else {
+            ok = sq_gettype(v, -1) == OT_NULL;
+        }
+        if (!ok) {
+            emit worker->log(
+                QObject::tr("Script function %1 failed: it gives the size of the board's save "
+                            "memory in bytes, from 1 to %2.")
+                    .arg(QStringLiteral("ram_size"))
+                    .arg(kLargestSaveSize));
+        }
+        sq_settop(v, top);
+    }
+    sq_pop(v, 1);
+    sq_close(v);
+    return ok;
 }

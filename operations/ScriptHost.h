@@ -5,6 +5,18 @@
 
 class FamicomThread;
 
-// True when the script steps succeeded: every entry call whose result counts
-// succeeded, the dumper took every transfer and no erase wait was cancelled.
+// Runs the entries of the worker's scriptOperation (its operation, or the
+// read around a write) with that operation's natives. True when the script
+// steps succeeded: every entry call whose result counts succeeded, the
+// dumper took every transfer and no erase wait was cancelled.
 bool runMapperScript(FamicomThread* worker);
+
+// The largest save memory a script may declare.
+constexpr int kLargestSaveSize = 1 << 20;
+
+// The size of the board's save memory, as the script's optional entry
+// ram_size(d, size, tail CRC) returns it (null, or no such entry: `size`, the
+// size of the settings). Nothing reaches the cartridge unless the entry sends
+// it. False, after saying why, when the script does not load or the entry
+// fails or returns anything but a size from 1 to kLargestSaveSize.
+bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes);

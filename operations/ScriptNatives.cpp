@@ -211,6 +211,98 @@ SQInteger ramWrite(HSQUIRRELVM v) {
     return writeNative(v, {"ram_read_write", Area::Prg, 0, true}, &DeviceOps::ramWrite);
 }
 
+// --- Save data that the script moves itself --------------------------------
+//
+// A save memory that is not RAM on the bus (a serial EEPROM) is read and
+// written bit by bit by the script: ram_store appends the bytes it read to
+// the save data, ram_fetch hands it the next bytes to write. Both advance the
+// save position as ram_read_write does, and never touch the dumper.
+
+// Checks that `length` more bytes fit in the save data; *error holds the
+// native's result when they do not.
+bool saveRoom(HSQUIRRELVM v, const char* name, FamicomThread* worker, SQInteger length,
+              SQInteger* error) {
+    if (worker->prgPos + static_cast<int64_t>(length) <= worker->prgEnd) {
+        return true;
+    }
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "%s: bytes %d-%" PRId64 " of the save data requested, but it holds %d bytes",
+                  name, worker->prgPos, worker->prgPos + static_cast<int64_t>(length) - 1,
+                  worker->prgEnd);
+    *error = sq_throwerror(v, message);
+    return false;
+}
+
+// ram_store(d, bytes): bytes is an array of integers 0-255.
+SQInteger ramStore(HSQUIRRELVM v) {
+    if (sq_gettop(v) < 3) {
+        return sq_throwerror(v, "argument number error");
+    }
+    if (sq_gettype(v, kFirstArgument) != OT_ARRAY) {
+        return sq_throwerror(v, "argument type error");
+    }
+    if (!hasHandle(v)) {
+        return throwHandleError(v);
+    }
+    FamicomThread* worker = workerOf(v);
+    const SQInteger count = sq_getsize(v, kFirstArgument);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(count));
+    for (SQInteger i = 0; i < count; ++i) {
+        sq_pushinteger(v, i);
+        SQInteger value = -1;
+        const bool got = SQ_SUCCEEDED(sq_get(v, kFirstArgument)) &&
+                         sq_gettype(v, -1) == OT_INTEGER &&
+                         SQ_SUCCEEDED(sq_getinteger(v, -1, &value));
+        if (got) {
+            sq_pop(v, 1);
+        }
+        if (!got || value < 0 || value > 0xFF) {
+            return sq_throwerror(v, "ram_store: the array must hold byte values (0-255)");
+        }
+        bytes.push_back(static_cast<uint8_t>(value));
+    }
+    SQInteger error = 0;
+    if (!saveRoom(v, "ram_store", worker, count, &error)) {
+        return error;
+    }
+    std::copy(bytes.begin(), bytes.end(), worker->buffer.begin() + worker->prgPos);
+    worker->prgPos += static_cast<int>(count);
+    emit worker->set_progress(worker->prgPos, worker->bufferLength);
+    return 0;
+}
+
+// ram_fetch(d, length): the next length bytes of the save data, as an array.
+SQInteger ramFetch(HSQUIRRELVM v) {
+    if (sq_gettop(v) < 3) {
+        return sq_throwerror(v, "argument number error");
+    }
+    if (!isInteger(v, kFirstArgument)) {
+        return sq_throwerror(v, "argument type error");
+    }
+    if (!hasHandle(v)) {
+        return throwHandleError(v);
+    }
+    FamicomThread* worker = workerOf(v);
+    const SQInteger length = integerAt(v, kFirstArgument);
+    SQInteger error = 0;
+    if (length < 0) {
+        return sq_throwerror(v, "ram_fetch: the length must not be negative");
+    }
+    if (!saveRoom(v, "ram_fetch", worker, length, &error)) {
+        return error;
+    }
+    sq_newarray(v, 0);
+    for (SQInteger i = 0; i < length; ++i) {
+        sq_pushinteger(v, worker->buffer[static_cast<size_t>(worker->prgPos + i)]);
+        sq_arrayappend(v, -2);
+    }
+    worker->prgPos += static_cast<int>(length);
+    emit worker->set_progress(worker->prgPos, worker->bufferLength);
+    return 1;
+}
+
 // Reads a bus for the script itself, leaving the buffer and its positions
 // alone: boards with bus conflicts need to know which ROM byte they write
 // their latch through (cpu_peek), and boards that gate their CHR need to see
@@ -372,9 +464,13 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
             break;
         case 2:
             registerNative(v, "ram_read_write", ramRead);
+            registerNative(v, "cpu_peek", cpuPeek);
+            registerNative(v, "ram_store", ramStore);
             break;
         case 3:
             registerNative(v, "ram_read_write", ramWrite);
+            registerNative(v, "cpu_peek", cpuPeek);
+            registerNative(v, "ram_fetch", ramFetch);
             break;
         default:
             break;

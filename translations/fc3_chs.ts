@@ -155,6 +155,106 @@
         <source>NES 2.0 header from %1.</source>
         <translation>已使用 %1 中的 NES 2.0 文件头。</translation>
     </message>
+    <message>
+        <source>This board&apos;s save memory holds %1 bytes: the save file holds them, whatever the RAM size setting says.</source>
+        <translation>此电路板的存档存储器为 %1 字节：无论 RAM 大小设置如何，存档文件都保存这些字节。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save was not kept before writing (no backup asked for).</source>
+        <translation>写入前未保留卡带的存档（未要求备份）。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save cannot be kept: there is no user data folder (HOME or XDG_DATA_HOME, APPDATA on Windows). Nothing was written to the cartridge.</source>
+        <translation>无法保留卡带的存档：没有用户数据文件夹（HOME 或 XDG_DATA_HOME，Windows 上为 APPDATA）。未向卡带写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge&apos;s save first, to keep a copy of it.</source>
+        <translation>先读取卡带的存档，以保留一份副本。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save could not be read. Nothing was written to the cartridge.</source>
+        <translation>无法读取卡带的存档。未向卡带写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save could not be kept in %1: %2. Nothing was written to the cartridge.</source>
+        <translation>无法将卡带的存档保留到 %1：%2。未向卡带写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save before this write is kept in:</source>
+        <translation>本次写入前的卡带存档已保留在：</translation>
+    </message>
+    <message>
+        <source>Save data incomplete: the script wrote %1 of %2 bytes.</source>
+        <translation>存档数据不完整：脚本只写入了 %2 字节中的 %1 字节。</translation>
+    </message>
+    <message>
+        <source>The save was not read back (no read-back asked for).</source>
+        <translation>未回读存档（未要求回读）。</translation>
+    </message>
+    <message>
+        <source>Reading the save back to compare it with the file.</source>
+        <translation>正在回读存档，以与文件比较。</translation>
+    </message>
+    <message>
+        <source>The save could not be read back: whether the cartridge holds it is not known.</source>
+        <translation>无法回读存档：不知道卡带是否已保存该存档。</translation>
+    </message>
+    <message>
+        <source>Save RAM verified.</source>
+        <translation>存档 RAM 已校验。</translation>
+    </message>
+    <message>
+        <source>The save RAM does not hold what was written: %1 bytes differ.</source>
+        <translation>存档 RAM 与写入的内容不符：%1 字节不同。</translation>
+    </message>
+    <message>
+        <source>The cartridge was not read back (no read-back asked for).</source>
+        <translation>未回读卡带（未要求回读）。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge back to compare it with the image.</source>
+        <translation>正在回读卡带，以与映像比较。</translation>
+    </message>
+    <message>
+        <source>The cartridge could not be read back: whether it holds the image is not known.</source>
+        <translation>无法回读卡带：不知道卡带是否已保存该映像。</translation>
+    </message>
+    <message>
+        <source>Flash verified.</source>
+        <translation>闪存已校验。</translation>
+    </message>
+    <message>
+        <source>The cartridge does not hold the image: %1 bytes differ.</source>
+        <translation>卡带内容与映像不符：%1 字节不同。</translation>
+    </message>
+    <message>
+        <source>no new file can be made in the folder</source>
+        <translation>无法在该文件夹中创建新文件</translation>
+    </message>
+    <message>
+        <source>the data could not be flushed to the disk</source>
+        <translation>无法将数据写入磁盘</translation>
+    </message>
+    <message>
+        <source>the disk did not take the whole file</source>
+        <translation>磁盘未能写入整个文件</translation>
+    </message>
+    <message>
+        <source>there is no user data folder</source>
+        <translation>没有用户数据文件夹</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>无法创建该文件夹</translation>
+    </message>
+    <message>
+        <source>every name for this second is taken</source>
+        <translation>此秒的所有文件名都已被占用</translation>
+    </message>
+    <message>
+        <source>Stopped on request: the save was written whole, but not read back.</source>
+        <translation>已按要求停止：存档已完整写入，但未回读。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -408,10 +508,6 @@
         <translation>镜像</translation>
     </message>
     <message>
-        <source>save RAM size</source>
-        <translation>存档RAM大小</translation>
-    </message>
-    <message>
         <source>Not in the database, check before dumping: %1</source>
         <translation>数据库中没有这些设置，转储前请检查：%1</translation>
     </message>
@@ -637,6 +733,10 @@
     <message>
         <source>Script function %1 is not defined.</source>
         <translation>脚本函数 %1 未定义。</translation>
+    </message>
+    <message>
+        <source>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</source>
+        <translation>脚本函数 %1 执行失败：它应以字节为单位给出电路板存档存储器的大小，范围为 1 到 %2。</translation>
     </message>
 </context>
 <context>

@@ -155,6 +155,106 @@
         <source>NES 2.0 header from %1.</source>
         <translation>NES 2.0 header from %1.</translation>
     </message>
+    <message>
+        <source>This board&apos;s save memory holds %1 bytes: the save file holds them, whatever the RAM size setting says.</source>
+        <translation>This board&apos;s save memory holds %1 bytes: the save file holds them, whatever the RAM size setting says.</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save was not kept before writing (no backup asked for).</source>
+        <translation>The cartridge&apos;s save was not kept before writing (no backup asked for).</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save cannot be kept: there is no user data folder (HOME or XDG_DATA_HOME, APPDATA on Windows). Nothing was written to the cartridge.</source>
+        <translation>The cartridge&apos;s save cannot be kept: there is no user data folder (HOME or XDG_DATA_HOME, APPDATA on Windows). Nothing was written to the cartridge.</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge&apos;s save first, to keep a copy of it.</source>
+        <translation>Reading the cartridge&apos;s save first, to keep a copy of it.</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save could not be read. Nothing was written to the cartridge.</source>
+        <translation>The cartridge&apos;s save could not be read. Nothing was written to the cartridge.</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save could not be kept in %1: %2. Nothing was written to the cartridge.</source>
+        <translation>The cartridge&apos;s save could not be kept in %1: %2. Nothing was written to the cartridge.</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save before this write is kept in:</source>
+        <translation>The cartridge&apos;s save before this write is kept in:</translation>
+    </message>
+    <message>
+        <source>Save data incomplete: the script wrote %1 of %2 bytes.</source>
+        <translation>Save data incomplete: the script wrote %1 of %2 bytes.</translation>
+    </message>
+    <message>
+        <source>The save was not read back (no read-back asked for).</source>
+        <translation>The save was not read back (no read-back asked for).</translation>
+    </message>
+    <message>
+        <source>Reading the save back to compare it with the file.</source>
+        <translation>Reading the save back to compare it with the file.</translation>
+    </message>
+    <message>
+        <source>The save could not be read back: whether the cartridge holds it is not known.</source>
+        <translation>The save could not be read back: whether the cartridge holds it is not known.</translation>
+    </message>
+    <message>
+        <source>Save RAM verified.</source>
+        <translation>Save RAM verified.</translation>
+    </message>
+    <message>
+        <source>The save RAM does not hold what was written: %1 bytes differ.</source>
+        <translation>The save RAM does not hold what was written: %1 bytes differ.</translation>
+    </message>
+    <message>
+        <source>The cartridge was not read back (no read-back asked for).</source>
+        <translation>The cartridge was not read back (no read-back asked for).</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge back to compare it with the image.</source>
+        <translation>Reading the cartridge back to compare it with the image.</translation>
+    </message>
+    <message>
+        <source>The cartridge could not be read back: whether it holds the image is not known.</source>
+        <translation>The cartridge could not be read back: whether it holds the image is not known.</translation>
+    </message>
+    <message>
+        <source>Flash verified.</source>
+        <translation>Flash verified.</translation>
+    </message>
+    <message>
+        <source>The cartridge does not hold the image: %1 bytes differ.</source>
+        <translation>The cartridge does not hold the image: %1 bytes differ.</translation>
+    </message>
+    <message>
+        <source>no new file can be made in the folder</source>
+        <translation>no new file can be made in the folder</translation>
+    </message>
+    <message>
+        <source>the data could not be flushed to the disk</source>
+        <translation>the data could not be flushed to the disk</translation>
+    </message>
+    <message>
+        <source>the disk did not take the whole file</source>
+        <translation>the disk did not take the whole file</translation>
+    </message>
+    <message>
+        <source>there is no user data folder</source>
+        <translation>there is no user data folder</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>the folder cannot be made</translation>
+    </message>
+    <message>
+        <source>every name for this second is taken</source>
+        <translation>every name for this second is taken</translation>
+    </message>
+    <message>
+        <source>Stopped on request: the save was written whole, but not read back.</source>
+        <translation>Stopped on request: the save was written whole, but not read back.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -408,10 +508,6 @@
         <translation>mirroring</translation>
     </message>
     <message>
-        <source>save RAM size</source>
-        <translation>save RAM size</translation>
-    </message>
-    <message>
         <source>Not in the database, check before dumping: %1</source>
         <translation>Not in the database, check before dumping: %1</translation>
     </message>
@@ -637,6 +733,10 @@
     <message>
         <source>Script function %1 is not defined.</source>
         <translation>Script function %1 is not defined.</translation>
+    </message>
+    <message>
+        <source>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</source>
+        <translation>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</translation>
     </message>
 </context>
 <context>

@@ -155,6 +155,106 @@
         <source>NES 2.0 header from %1.</source>
         <translation>%1 の NES 2.0 ヘッダーを書き込みました。</translation>
     </message>
+    <message>
+        <source>This board&apos;s save memory holds %1 bytes: the save file holds them, whatever the RAM size setting says.</source>
+        <translation>このボードのセーブメモリは %1 バイトです。RAMサイズの設定にかかわらず、セーブファイルはこのバイト数になります。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save was not kept before writing (no backup asked for).</source>
+        <translation>書き込みの前にカートリッジのセーブを保存しませんでした（バックアップは指定されていません）。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save cannot be kept: there is no user data folder (HOME or XDG_DATA_HOME, APPDATA on Windows). Nothing was written to the cartridge.</source>
+        <translation>カートリッジのセーブを保存できません。ユーザーデータフォルダーがありません（HOME または XDG_DATA_HOME、Windows では APPDATA）。カートリッジには何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge&apos;s save first, to keep a copy of it.</source>
+        <translation>コピーを残すため、まずカートリッジのセーブを読み込みます。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save could not be read. Nothing was written to the cartridge.</source>
+        <translation>カートリッジのセーブを読み込めませんでした。カートリッジには何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save could not be kept in %1: %2. Nothing was written to the cartridge.</source>
+        <translation>カートリッジのセーブを %1 に保存できませんでした: %2。カートリッジには何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s save before this write is kept in:</source>
+        <translation>この書き込みの前のカートリッジのセーブの保存先:</translation>
+    </message>
+    <message>
+        <source>Save data incomplete: the script wrote %1 of %2 bytes.</source>
+        <translation>セーブデータが不完全です。スクリプトは %2 バイト中 %1 バイトしか書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The save was not read back (no read-back asked for).</source>
+        <translation>セーブは読み戻していません（読み戻しは指定されていません）。</translation>
+    </message>
+    <message>
+        <source>Reading the save back to compare it with the file.</source>
+        <translation>ファイルと比較するため、セーブを読み戻します。</translation>
+    </message>
+    <message>
+        <source>The save could not be read back: whether the cartridge holds it is not known.</source>
+        <translation>セーブを読み戻せませんでした。カートリッジに正しく書き込まれたかは分かりません。</translation>
+    </message>
+    <message>
+        <source>Save RAM verified.</source>
+        <translation>セーブRAMを検証しました。</translation>
+    </message>
+    <message>
+        <source>The save RAM does not hold what was written: %1 bytes differ.</source>
+        <translation>セーブRAMの内容が書き込んだものと一致しません: %1 バイトが異なります。</translation>
+    </message>
+    <message>
+        <source>The cartridge was not read back (no read-back asked for).</source>
+        <translation>カートリッジは読み戻していません（読み戻しは指定されていません）。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge back to compare it with the image.</source>
+        <translation>イメージと比較するため、カートリッジを読み戻します。</translation>
+    </message>
+    <message>
+        <source>The cartridge could not be read back: whether it holds the image is not known.</source>
+        <translation>カートリッジを読み戻せませんでした。イメージが正しく書き込まれたかは分かりません。</translation>
+    </message>
+    <message>
+        <source>Flash verified.</source>
+        <translation>フラッシュを検証しました。</translation>
+    </message>
+    <message>
+        <source>The cartridge does not hold the image: %1 bytes differ.</source>
+        <translation>カートリッジの内容がイメージと一致しません: %1 バイトが異なります。</translation>
+    </message>
+    <message>
+        <source>no new file can be made in the folder</source>
+        <translation>フォルダーに新しいファイルを作成できません</translation>
+    </message>
+    <message>
+        <source>the data could not be flushed to the disk</source>
+        <translation>データをディスクに書き出せませんでした</translation>
+    </message>
+    <message>
+        <source>the disk did not take the whole file</source>
+        <translation>ディスクにファイル全体を書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>there is no user data folder</source>
+        <translation>ユーザーデータフォルダーがありません</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>フォルダーを作成できません</translation>
+    </message>
+    <message>
+        <source>every name for this second is taken</source>
+        <translation>この秒に使える名前はすべて使用済みです</translation>
+    </message>
+    <message>
+        <source>Stopped on request: the save was written whole, but not read back.</source>
+        <translation>要求により中止しました。セーブは最後まで書き込みましたが、読み戻していません。</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpdateTab</name>
@@ -408,10 +508,6 @@
         <translation>ミラーリング</translation>
     </message>
     <message>
-        <source>save RAM size</source>
-        <translation>セーブRAMサイズ</translation>
-    </message>
-    <message>
         <source>Not in the database, check before dumping: %1</source>
         <translation>データベースにない設定です。ダンプの前に確認してください: %1</translation>
     </message>
@@ -637,6 +733,10 @@
     <message>
         <source>Script function %1 is not defined.</source>
         <translation>スクリプト関数 %1 が定義されていません。</translation>
+    </message>
+    <message>
+        <source>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</source>
+        <translation>スクリプト関数 %1 が失敗しました。この関数はボードのセーブメモリのサイズを 1 から %2 までのバイト数で返します。</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@ CartridgeBoard::CartridgeBoard(const BoardConfig& config, FlashCommandSet prgCom
     if (config.prgFlash) {
         prgFlash_ = std::make_unique<FlashChip>(config.prg, prgCommands, config.clock);
         prgFlash_->setEraseNeverFinishes(config.eraseNeverFinishes);
+        prgFlash_->setStuckSector(config.prgFlashStuckOffset);
     } else {
         prg_ = config.prg;
     }
@@ -19,6 +20,7 @@ CartridgeBoard::CartridgeBoard(const BoardConfig& config, FlashCommandSet prgCom
     } else if (config.chrFlash) {
         chrFlash_ = std::make_unique<FlashChip>(config.chr, chrCommands, config.clock);
         chrFlash_->setEraseNeverFinishes(config.eraseNeverFinishes);
+        chrFlash_->setStuckSector(config.chrFlashStuckOffset);
     } else {
         chr_ = config.chr;
     }

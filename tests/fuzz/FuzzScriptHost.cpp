@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "emulator/ScopedEmulator.h"
 #include "operations/FamicomThread.h"
@@ -19,6 +20,8 @@ std::string gSave;   // for a save-RAM write: 8 KiB
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // A save-RAM write keeps a backup in the user's data folder: this process's own.
+    setenv("XDG_DATA_HOME", (fuzz::tempDir() + "/data").c_str(), 1);
     static QCoreApplication app(*argc, *argv);
     static emu::ScopedEmulator emulator{emu::EmulatorOptions()};
     std::vector<uint8_t> image(16 + 16384 + 8192, 0x11);

@@ -160,16 +160,16 @@ TEST_F(InfoCommand, PrintsTheReportAndTheChosenSettingsAsDumpOptions) {
          "CHR Size: 8KB\n",
          "--mapper 0 --mirroring HORIZONTAL --prg 16K --chr 8K --ram NONE\n"},
         {0x689842E4, "", "--mapper 1 --mirroring AUTO --prg 512K --chr NONE --ram 8K\n"},
-        // CHR size and save memory unknown: neither is offered, so pasting the
-        // line cannot choose CHR NONE for a cartridge that has CHR ROM.
+        // CHR size unknown: not offered, so pasting the line cannot choose CHR
+        // NONE for a cartridge that has CHR ROM. No save memory known: none.
         {0x0403DEF9,
          "\n--Cartridge information--\n"
          "Title: Metro-Cross (Japan)\n"
          "Year: 1986/12/16\n"
          "PRG Size: 32KB\n"
          "CHR Size: ?\n"
-         "Not in the database, check before dumping: CHR size, save RAM size\n",
-         "--mapper 206 --mirroring VERTICAL --prg 32K\n"},
+         "Not in the database, check before dumping: CHR size\n",
+         "--mapper 206 --mirroring VERTICAL --prg 32K --ram NONE\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tailCrc);

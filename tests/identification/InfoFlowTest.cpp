@@ -142,18 +142,18 @@ TEST(InfoFlow, CartridgeWithoutReleaseEntryKeepsTheRomEntrysValues) {
                              "Title: Zombie Nation (USA)",
                              "PRG Size: 128KB",
                              "CHR Size: 128KB",
-                             "Not in the database, check before dumping: save RAM size",
                              kSeparator,
                          }));
-    // Without a release entry and with its battery unknown, the save RAM is
-    // left as it was.
+    // Without a release entry (no save text) and with its battery unknown, the
+    // save RAM is none: a dump's battery bit never comes from an earlier panel.
     EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 4", "prg 131072", "chr 131072",
-                                                      "mirroring 1", "prg crc 407793c0"}));
+                                                      "mirroring 1", "prg crc 407793c0", "ram 0"}));
 }
 
 // What the database does not know is not taken for zero: the first Metro-Cross
-// row knows neither CHR size nor save memory, so Info leaves CHR and RAM as
-// they were (a dump with CHR "NONE" would write half the cartridge) and says so.
+// row does not know its CHR size, so Info leaves CHR as it was (a dump with
+// CHR "NONE" would write half the cartridge) and says so. Save memory it does
+// not know of counts as none.
 TEST(InfoFlow, UnknownFieldsAreLeftAsTheyWereAndNamed) {
     TempDir dir;
     emu::ScopedEmulator emulator(withImage(writeNromWithTail(dir.path(), 0x0403DEF9)));
@@ -163,9 +163,9 @@ TEST(InfoFlow, UnknownFieldsAreLeftAsTheyWereAndNamed) {
     ASSERT_GE(run.lines.size(), 3u);
     EXPECT_EQ(run.lines[run.lines.size() - 3], "CHR Size: ?");
     EXPECT_EQ(run.lines[run.lines.size() - 2],
-              "Not in the database, check before dumping: CHR size, save RAM size");
+              "Not in the database, check before dumping: CHR size");
     EXPECT_EQ(run.settings, (std::vector<std::string>{"mapper 206", "prg 32768", "mirroring 0",
-                                                      "prg crc bdabc4a6"}));
+                                                      "prg crc bdabc4a6", "ram 0"}));
 }
 
 // Every unknown setting is named; a release entry's known mirroring and mapper
@@ -185,10 +185,10 @@ TEST(InfoFlow, EveryUnknownSettingIsNamed) {
     const GameDatabase unknownDb{rom, 1, unknownRelease, 1};
     const InfoRun unknown = runInfo(false, &unknownDb);
     EXPECT_TRUE(unknown.identified);
-    EXPECT_EQ(unknown.settings, (std::vector<std::string>{"prg 32768", "prg crc beef"}));
+    EXPECT_EQ(unknown.settings, (std::vector<std::string>{"prg 32768", "prg crc beef", "ram 0"}));
     EXPECT_TRUE(std::find(unknown.lines.begin(), unknown.lines.end(),
                           "Not in the database, check before dumping: mapper, CHR size, "
-                          "mirroring, save RAM size") != unknown.lines.end());
+                          "mirroring") != unknown.lines.end());
     const GameDatabase knownDb{rom, 1, knownRelease, 1};
     const InfoRun known = runInfo(false, &knownDb);
     EXPECT_EQ(known.settings, (std::vector<std::string>{"mapper 3", "prg 32768", "mirroring 1",
@@ -218,8 +218,8 @@ TEST(InfoFlow, TailOfZeroBytesIsAKnownCartridge) {
     ASSERT_TRUE(emulator.ok()) << emulator.error();
     const InfoRun run = runInfo();
     EXPECT_TRUE(run.identified);
-    // Of that row only the PRG size is known.
-    EXPECT_EQ(run.settings, (std::vector<std::string>{"prg 32768"}));
+    // Of that row only the PRG size is known; without a save text it has no save RAM.
+    EXPECT_EQ(run.settings, (std::vector<std::string>{"prg 32768", "ram 0"}));
 }
 
 // Every save text but "-" is read as 8 KiB of save RAM, and without one the ROM

@@ -74,11 +74,85 @@ TEST(CartridgeCommands, SaveRamReadAndWriteBack) {
         save[i] = static_cast<uint8_t>(i * 5 + 1);
     }
     writeBytes(dumper.path("in.sav"), save);
-    Result r = cli("write-ram '" + dumper.path("in.sav").string() + "' --mapper 1 --ram 8K");
+    // The save as it was is kept in the user's data folder, a private one here.
+    const std::string data = dumper.path("data").string();
+    const fs::path backups = dumper.path("data") / "fcdumper" / "backups";
+    Result r = cli("write-ram '" + dumper.path("in.sav").string() + "' --mapper 1 --ram 8K",
+                   "XDG_DATA_HOME='" + data + "' ");
     ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(
+        r.out.find("The cartridge's save before this write is kept in:\n" + backups.string() + "/"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Save RAM verified.\n>Success!\n"), std::string::npos) << r.out;
+    ASSERT_EQ(std::distance(fs::directory_iterator(backups), fs::directory_iterator()), 1);
+    EXPECT_EQ(readBytes(fs::directory_iterator(backups)->path()).size(), 8192u);
     r = cli("read-ram '" + dumper.path("out.sav").string() + "' --mapper 1 --ram 8192");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(readBytes(dumper.path("out.sav")), save);
+
+    // Without the backup and the read-back: said, and nothing kept.
+    r = cli("write-ram '" + dumper.path("in.sav").string() +
+                "' --mapper 1 --ram 8K --no-backup --no-verify",
+            "XDG_DATA_HOME='" + data + "' ");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("The cartridge's save was not kept before writing (no backup asked "
+                         "for).\nStart write SRAM..."),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("The save was not read back (no read-back asked for).\n>Success!"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(backups), fs::directory_iterator()), 1);
+}
+
+// fcdumper-emu's faults reach the mounted dumper: a save RAM that keeps a bit
+// and a flash sector that keeps its contents fail the write and say where.
+TEST(CartridgeCommands, WritesThatDoNotTakeFailAndSayWhere) {
+    emu::CartridgeSpec ram;
+    ram.mapper = 1;
+    ram.prgSize = 131072;
+    ram.chrSize = 0;
+    ram.battery = true;
+    emu::CartridgeSpec flash;
+    flash.mapper = 0;
+    flash.prgSize = 32768;
+    flash.chrSize = 8192;
+    const struct {
+        const char* name;
+        emu::CartridgeSpec cart;
+        const char* fault;
+        const char* command;  // FILE stands for the file written
+        const char* lines;
+    } cases[] = {
+        {"save RAM", ram, "--stuck-ram-bit 0x10:0", "write-ram FILE --mapper 1 --ram 8K",
+         "The save RAM does not hold what was written: 1 bytes differ.\n"
+         "SAVE 0x10-0x10 (file offsets 0x10-0x10)\n>Operation failure.\n"},
+        {"flash", flash, "--flash --flash-ignores-writes 0x100", "flash FILE",
+         "The cartridge does not hold the image: 4096 bytes differ.\n"
+         "PRG 0x0-0xfff (file offsets 0x10-0x100f)\n>Operation failure.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MountedDumper dumper(c.cart, c.fault);
+        ASSERT_TRUE(dumper.ok());
+        // Every byte the other way round: the stuck bit and the stuck sector
+        // cannot hold what is written.
+        std::vector<uint8_t> file = dumper.image();
+        if (std::string(c.name) == "save RAM") {
+            file.assign(8192, 0xFF);
+        } else {
+            for (size_t i = 16; i < file.size(); ++i) {
+                file[i] = static_cast<uint8_t>(~file[i]);
+            }
+        }
+        writeBytes(dumper.path("new"), file);
+        std::string command = c.command;
+        command.replace(command.find("FILE"), 4, "'" + dumper.path("new").string() + "'");
+        const Result r = cli(command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find(c.lines), std::string::npos) << r.out;
+    }
 }
 
 TEST(CartridgeCommands, FlashTakesTheMapperFromTheImage) {
@@ -96,7 +170,11 @@ TEST(CartridgeCommands, FlashTakesTheMapperFromTheImage) {
     Result r = cli("flash '" + dumper.path("new.nes").string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Writing rom to cartridge from file:\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Flash CHR finish.\n>Success!\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Flash CHR finish.\nReading the cartridge back to compare it with the "
+                         "image.\nStart dump PRG...\nDump PRG finish.\nStart dump CHR...\n"
+                         "Dump CHR finish.\nFlash verified.\n>Success!\n"),
+              std::string::npos)
+        << r.out;
     r = cli("dump '" + dumper.path("back.nes").string() +
             "' --prg 32K --chr 8K --mirroring VERTICAL");
     ASSERT_EQ(r.status, 0) << r.out;
@@ -287,6 +365,9 @@ TEST(CartridgeCommands, UsageErrors) {
         "read-ram a.sav --ram 8K --catalogue x.dat",
         "flash a.nes --report r.txt",
         "info --catalogue",
+        "dump a.nes --no-verify",
+        "read-ram a.sav --ram 8K --no-backup",
+        "flash a.nes --no-backup",
     };
     for (const char* c : cases) {
         EXPECT_EQ(cli(c).status, 2) << c;

@@ -307,6 +307,8 @@ TEST(CliFaults, CtrlCStopsAfterTheTransferInFlightAndWritesNothing) {
     EXPECT_EQ(readText(dumper.path("out.nes")), "old");
 }
 
+// The write is finished whole; the read-back, which only reads, is what the
+// interrupt stops, and the run says so and ends as interrupted.
 TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
     emu::CartridgeSpec spec = nromSpec(true);
     MountedDumper dumper(spec, "--timing");
@@ -324,12 +326,44 @@ TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
     ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
     const std::string out = readText(dumper.path("log.txt"));
     EXPECT_NE(out.find("the save-RAM write is finished first"), std::string::npos) << out;
-    EXPECT_NE(out.find(">Success!"), std::string::npos) << out;
+    EXPECT_NE(out.find("SRAM write finish.\nStopped on request: the save was written whole, "
+                       "but not read back.\n>Operation failure."),
+              std::string::npos)
+        << out;
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     const Result back = cli("read-ram " + quoted(dumper.path("back.sav")) + " --ram 8K");
     ASSERT_EQ(back.status, 0) << back.out;
     EXPECT_EQ(readBytes(dumper.path("back.sav")), save);
+}
+
+// The reading of the backup, before anything is written, stops at the first
+// Ctrl-C like a Read RAM (the EEPROM of a Bandai board takes thousands of
+// transactions): the write never starts.
+TEST(CliFaults, CtrlCWhileTheSaveIsKeptStopsAndWritesNothing) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 16;
+    spec.submapper = 5;
+    spec.prgSize = 131072;
+    spec.chrSize = 131072;
+    spec.battery = true;
+    spec.saveRamSize = 256;
+    MountedDumper dumper(spec, "--timing");
+    ASSERT_TRUE(dumper.ok());
+    writeBytes(dumper.path("in.sav"), std::vector<uint8_t>(256, 0x3C));
+    Background write("write-ram " + quoted(dumper.path("in.sav")) + " --mapper 16 --ram 8K",
+                     dumper.path("log.txt"));
+    ASSERT_TRUE(waitFor(dumper.path("log.txt"), "Start read SRAM...", std::chrono::seconds(30)));
+    kill(write.pid(), SIGINT);
+    int status = 0;
+    ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
+    const std::string out = readText(dumper.path("log.txt"));
+    EXPECT_NE(out.find("Interrupt: stopping after the transfer in flight."), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Nothing was written to the cartridge."), std::string::npos) << out;
+    EXPECT_EQ(out.find("Start write SRAM..."), std::string::npos) << out;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
 }
 
 TEST(CliFaults, ACraftedVolumeCannotMakeTheProgramWriteElsewhere) {

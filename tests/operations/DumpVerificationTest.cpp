@@ -165,15 +165,16 @@ TEST(DumpVerification, ReadsThatDifferWriteNothingAndNameTheRanges) {
     EXPECT_FALSE(failed.record.succeeded());
     EXPECT_EQ(failed.file, earlier) << "an existing file must be kept";
     const QStringList lines = verdict(failed.record);
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[lines.size() - 3].startsWith("Read twice: the reads differ in "))
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[lines.size() - 4].startsWith("Read twice: the reads differ in "))
         << lines.join("\n").toStdString();
     // One range, inside the last 8 KiB of PRG, first in PRG offsets then in the file's.
-    const QString range = lines[lines.size() - 2];
+    const QString range = lines[lines.size() - 3];
     EXPECT_TRUE(range.startsWith("PRG 0x6")) << range.toStdString();
     EXPECT_TRUE(range.contains(" (file offsets 0x60")) << range.toStdString();
+    // The catalogue knows neither read: said as for a dump that reads alike.
+    EXPECT_EQ(lines[lines.size() - 2], kUnlisted);
     EXPECT_EQ(lines.back(), "No file was written.");
-    EXPECT_FALSE(failed.record.logContains(kUnlisted));
 
     // A single read is not compared, so it is written as read.
     const Dump once = dump(bench, "once.nes", 1);
@@ -339,10 +340,11 @@ TEST(DumpVerification, VerdictTextsAreTranslatedAsFamicomThread) {
     QCoreApplication::removeTranslator(&marking);
 
     const QStringList differ = verdict(failed.record);
-    ASSERT_GE(differ.size(), 3);
+    ASSERT_GE(differ.size(), 4);
     EXPECT_EQ(differ.front(), QString("<%1>").arg(kSecondPass));
-    EXPECT_TRUE(differ[differ.size() - 3].startsWith("<Read twice: the reads differ in "));
-    EXPECT_TRUE(differ[differ.size() - 2].startsWith("<PRG 0x"));
+    EXPECT_TRUE(differ[differ.size() - 4].startsWith("<Read twice: the reads differ in "));
+    EXPECT_TRUE(differ[differ.size() - 3].startsWith("<PRG 0x"));
+    EXPECT_EQ(differ[differ.size() - 2], QString("<%1>").arg(kUnlisted));
     EXPECT_EQ(differ.back(), "<No file was written.>");
     const QStringList lines = verdict(verified.record);
     ASSERT_EQ(lines.size(), 2);

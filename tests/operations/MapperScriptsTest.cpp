@@ -691,11 +691,11 @@ INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, LeavesTheBoardAsFound,
                                     std::to_string(info.param.submapper);
                          });
 
-// Bandai, Sunsoft and Taito boards, one each at its largest size (the EEPROM
-// boards 16 and 159 have no save RAM to transfer).
+// Bandai, Sunsoft and Taito boards, one each at its largest size (the save of
+// the LZ93D50 boards is their serial EEPROM).
 INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, LeavesTheBoardAsFound,
-                         ::testing::Values(AsFoundCase{16, 0, 256 * KiB, 256 * KiB, 0},
-                                           AsFoundCase{159, 0, 256 * KiB, 256 * KiB, 0},
+                         ::testing::Values(AsFoundCase{16, 5, 256 * KiB, 256 * KiB, 256},
+                                           AsFoundCase{159, 0, 256 * KiB, 256 * KiB, 128},
                                            AsFoundCase{70, 0, 256 * KiB, 128 * KiB, 0},
                                            AsFoundCase{152, 0, 128 * KiB, 128 * KiB, 0},
                                            AsFoundCase{68, 0, 256 * KiB, 256 * KiB, 8 * KiB},
@@ -708,40 +708,9 @@ INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, LeavesTheBoardAsFound,
                              return "Mapper" + std::to_string(info.param.mapper);
                          });
 
-// Boards whose saves live in a serial EEPROM: Read RAM and Write RAM stop with
-// the script's reason, write no file and leave the cartridge alone.
-TEST(MapperScripts, SaveRamOnEepromBoardsFailsWithTheReason) {
-    for (int mapper : {16, 159}) {
-        emu::CartridgeSpec spec;
-        spec.mapper = mapper;
-        spec.prgSize = 128 * KiB;
-        spec.chrSize = 128 * KiB;
-        spec.battery = true;
-        spec.saveRamSize = mapper == 16 ? 256 : 128;
-        CartridgeBench bench(spec);
-        ASSERT_TRUE(bench.ok()) << bench.error();
-        const QString script = optest::shippedScript(mapper);
-
-        FamicomThread worker;
-        optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, 8 * KiB);
-        RunRecord run = optest::runWorker(worker);
-        EXPECT_FALSE(run.succeeded()) << mapper;
-        EXPECT_TRUE(run.logContains("serial EEPROM")) << run.text().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(bench.path("read.sav"))) << mapper;
-
-        optest::writeFile(bench.path("write.sav"), std::vector<uint8_t>(8 * KiB, 0x55));
-        optest::setUpWorker(worker, 3, script, bench.path("write.sav"), 0, 0, 8 * KiB);
-        run = optest::runWorker(worker);
-        EXPECT_FALSE(run.succeeded()) << mapper;
-        EXPECT_TRUE(run.logContains("serial EEPROM")) << run.text().toStdString();
-    }
-}
-
-// The X1-005 keeps 128 bytes inside the chip; a save file of the smallest
-// RAM SIZE holds them first. What follows them is filler both ways: a file
-// whose filler differs from what was read must not reach the RAM, and the
-// RAM ends disabled.
-TEST(MapperScripts, TaitoX1005SaveIsTheChipsRamFirst) {
+// The save file is the chip's 128 bytes, whatever the RAM size says; an 8 KiB
+// file of earlier versions (the RAM first, then filler) still writes.
+TEST(MapperScripts, TaitoX1005SaveIsTheChipsRam) {
     emu::CartridgeSpec spec;
     spec.mapper = 80;
     spec.prgSize = 128 * KiB;
@@ -764,28 +733,20 @@ TEST(MapperScripts, TaitoX1005SaveIsTheChipsRamFirst) {
     optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, 8 * KiB);
     RunRecord run = optest::runWorker(worker);
     ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
-    const std::vector<uint8_t> read = optest::readFile(bench.path("read.sav"));
-    ASSERT_EQ(read.size(), 8 * KiB);
-    EXPECT_TRUE(std::equal(original.begin(), original.end(), read.begin()));
+    EXPECT_EQ(optest::readFile(bench.path("read.sav")), original);
     EXPECT_EQ(board.cpuRead(0x7F00), 0xFF) << "RAM left enabled";
 
-    std::vector<uint8_t> changed(8 * KiB, 0xEE);  // the filler must be lost
+    std::vector<uint8_t> older(8 * KiB, 0xEE);
     for (size_t i = 0; i < 128; ++i) {
-        changed[i] = static_cast<uint8_t>(original[i] ^ 0x5A);
+        older[i] = static_cast<uint8_t>(original[i] ^ 0x5A);
     }
-    optest::writeFile(bench.path("write.sav"), changed);
+    optest::writeFile(bench.path("write.sav"), older);
     optest::setUpWorker(worker, 3, script, bench.path("write.sav"), 0, 0, 8 * KiB);
     run = optest::runWorker(worker);
     ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
-    EXPECT_EQ(*ram, std::vector<uint8_t>(changed.begin(), changed.begin() + 128));
+    EXPECT_TRUE(run.logged("Save RAM verified.")) << run.text().toStdString();
+    EXPECT_EQ(*ram, std::vector<uint8_t>(older.begin(), older.begin() + 128));
     EXPECT_EQ(board.cpuRead(0x7F00), 0xFF) << "RAM left enabled";
-
-    optest::setUpWorker(worker, 2, script, bench.path("again.sav"), 0, 0, 8 * KiB);
-    run = optest::runWorker(worker);
-    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
-    const std::vector<uint8_t> again = optest::readFile(bench.path("again.sav"));
-    ASSERT_EQ(again.size(), 8 * KiB);
-    EXPECT_TRUE(std::equal(changed.begin(), changed.begin() + 128, again.begin()));
 }
 
 struct FlashCase {

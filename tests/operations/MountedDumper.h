@@ -101,8 +101,9 @@ private:
     std::vector<uint8_t> image_;
 };
 
-inline Result cli(const std::string& arguments) {
-    return run(kBin + "/fcdumper-cli " + arguments);
+// `environment`: variable settings put before the command ("NAME='value' ").
+inline Result cli(const std::string& arguments, const std::string& environment = "") {
+    return run(environment + kBin + "/fcdumper-cli " + arguments);
 }
 
 }  // namespace clitest

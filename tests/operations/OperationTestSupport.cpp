@@ -119,6 +119,8 @@ void setUpWorker(FamicomThread& worker, int operation, const QString& script, co
     worker.mirType = 3;
     worker.oldAdapter = false;
     worker.prgCRC = 0;
+    worker.backup = true;
+    worker.verify = true;
     worker.eraseWaitMs = 5;
 }
 

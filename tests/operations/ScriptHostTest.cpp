@@ -456,6 +456,7 @@ TEST_F(ScriptHostTest, SaveRamWriteChecksItsWholeLength) {
     for (const auto& c : cases) {
         prepare(bench, 3, std::string("function ram_dump(d, s, c) { ") + c.call + "; }",
                 bench.path("in.sav"), 0, 0, 8192);
+        worker.backup = false;  // the write form, not the read before it
         const RunRecord run = optest::runWorker(worker);
         EXPECT_FALSE(run.succeeded());
         EXPECT_TRUE(run.logContains(c.message)) << run.text().toStdString();

@@ -253,8 +253,10 @@ TEST(ScriptVm, CancelStopsARunningScript) {
 }  // namespace
 
 // A cancel never leaves a save-RAM write half done: before the first byte it
-// stops the script, once the write has begun it waits for its end (and then
-// stops the script; the operation reports the cancel).
+// stops the script, once the write has begun the script runs to its end and
+// the read-back is left out (the operation reports the cancel). During the
+// read of the backup, before the write, it stops at once and nothing is
+// written.
 TEST(ScriptVm, CancelDoesNotStopASaveWriteHalfway) {
     const char* const script = R"(
 function ram_dump(d, size, crc) {
@@ -268,10 +270,12 @@ function ram_dump(d, size, crc) {
 )";
     const struct {
         const char* cancelAt;
+        bool backup;   // the save is read and kept first: the script runs as a read
         bool written;  // the whole save, else none of it
-    } cases[] = {{"start", false}, {"half written", true}};
+    } cases[] = {
+        {"start", false, false}, {"half written", false, true}, {"half written", true, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.cancelAt);
+        SCOPED_TRACE(std::string(c.cancelAt) + (c.backup ? ", reading the backup" : ""));
         emu::CartridgeSpec spec = nrom();
         spec.battery = true;
         spec.saveRamSize = 8192;
@@ -289,6 +293,7 @@ function ram_dump(d, size, crc) {
 
         FamicomThread worker;
         optest::setUpWorker(worker, 3, bench.path("write.nut"), bench.path("in.sav"), 0, 0, 8192);
+        worker.backup = c.backup;
         // The log reaches this handler on the worker's thread, before the
         // script's next line runs.
         QObject::connect(
@@ -301,7 +306,10 @@ function ram_dump(d, size, crc) {
             Qt::DirectConnection);
         const RunRecord run = optest::runWorker(worker);
         EXPECT_FALSE(run.succeeded());
-        EXPECT_TRUE(run.logContains("[the operation was canceled]")) << run.text().toStdString();
+        EXPECT_TRUE(run.logContains(
+            c.written ? "Stopped on request: the save was written whole, but not read back."
+                      : "[the operation was canceled]"))
+            << run.text().toStdString();
         EXPECT_EQ(*ram, c.written ? save : before);
     }
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PrivateDataHome.h"
+
 int main(int argc, char** argv) {
     // Scripts in the user's own data folder would take the place of the
-    // shipped ones: the tests see none unless they make them.
-    qputenv("XDG_DATA_HOME", FC_BIN_DIR "/no-user-data");
+    // shipped ones, and Write RAM keeps backups there: the tests see a folder
+    // of their own, empty unless they fill it.
+    const PrivateDataHome dataHome;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/PrivateDataHome.h"
 #include "tests/support/PrivateMounts.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mount tests: sharing the machine's mounts (%s)\n", why.c_str());
     }
 #endif
+    // The programs these tests start read the user's scripts and catalogues and
+    // keep save backups in the user's data folder: the run gets one of its own.
+    const PrivateDataHome dataHome;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

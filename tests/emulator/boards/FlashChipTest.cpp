@@ -78,6 +78,29 @@ TEST_F(FlashChipTest, SectorEraseClearsOnlyItsSector) {
     EXPECT_EQ(firstDifference(chip.contents(), want), "");
 }
 
+// The fault of a worn sector: it keeps what it holds through chip and sector
+// erases and byte programs, which still take their time; the rest is as usual.
+TEST_F(FlashChipTest, AStuckSectorKeepsItsContents) {
+    chip.setStuckSector(0x3456);  // sector $3000-$3FFF
+    eraseCommand(0x5555, 0x10);
+    clock.now += FlashChip::kChipEraseMicros;
+    const std::vector<uint8_t> old = pattern();
+    std::vector<uint8_t> want(32 * KiB, 0xFF);
+    std::copy(old.begin() + 0x3000, old.begin() + 0x4000, want.begin() + 0x3000);
+    EXPECT_EQ(firstDifference(chip.contents(), want), "");
+    eraseCommand(0x3000, 0x30);
+    EXPECT_TRUE(chip.busy());
+    clock.now += FlashChip::kSectorEraseMicros;
+    for (uint32_t address : {0x2FFFu, 0x3000u, 0x3FFFu}) {
+        command(0xA0);
+        chip.write(address, 0x00);
+        EXPECT_TRUE(chip.busy());
+        clock.now += FlashChip::kProgramMicros;
+        want[address] = address < 0x3000 ? 0x00 : want[address];
+    }
+    EXPECT_EQ(firstDifference(chip.contents(), want), "");
+}
+
 TEST_F(FlashChipTest, IgnoresCommandsWhileBusy) {
     eraseCommand(0x0000, 0x30);
     command(0xA0);

@@ -40,7 +40,11 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
                                           "--failing-bank",
                                           "19",
                                           "--fail-link-key",
-                                          "--erase-never-finishes"},
+                                          "--erase-never-finishes",
+                                          "--stuck-ram-bit",
+                                          "0x1F0:6",
+                                          "--flash-ignores-writes",
+                                          "chr:4096"},
                                          &c, &error))
         << error;
     const emu::EmulatorOptions& o = c.options;
@@ -66,6 +70,19 @@ TEST(EmulatorCommandLineTest, MountOptionsFillTheEmulatorOptions) {
     EXPECT_EQ(o.failingBank, 19);
     EXPECT_TRUE(o.failLinkKey);
     EXPECT_TRUE(o.eraseNeverFinishes);
+    EXPECT_EQ(o.stuckRamByte, 0x1F0);
+    EXPECT_EQ(o.stuckRamBit, 6);
+    EXPECT_EQ(o.flashStuckOffset, 4096);
+    EXPECT_TRUE(o.flashStuckChr);
+
+    emu::MountCommand plain;
+    ASSERT_TRUE(emu::parseMountArguments(
+        {"m", "--stuck-ram-bit", "17", "--flash-ignores-writes", "0x6000"}, &plain, &error))
+        << error;
+    EXPECT_EQ(plain.options.stuckRamByte, 17);
+    EXPECT_EQ(plain.options.stuckRamBit, 0);
+    EXPECT_EQ(plain.options.flashStuckOffset, 0x6000);
+    EXPECT_FALSE(plain.options.flashStuckChr);
 }
 
 TEST(EmulatorCommandLineTest, RelativePathsBecomeAbsolute) {
@@ -93,6 +110,11 @@ TEST(EmulatorCommandLineTest, BadMountArgumentsAreRefused) {
         {{"m", "--failing-bank", "20"}, "--failing-bank"},
         {{"m", "--unplug-after", "-1"}, "--unplug-after"},
         {{"m", "--label", ""}, "--label"},
+        {{"m", "--stuck-ram-bit", "0x"}, "--stuck-ram-bit"},
+        {{"m", "--stuck-ram-bit", "12:8"}, "--stuck-ram-bit"},
+        {{"m", "--stuck-ram-bit", "-1"}, "--stuck-ram-bit"},
+        {{"m", "--flash-ignores-writes", "prg:12"}, "--flash-ignores-writes"},
+        {{"m", "--flash-ignores-writes", "0x1000000"}, "--flash-ignores-writes"},
         {{"m", "--colour"}, "unknown option --colour"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "device/CommandFrame.h"
@@ -11,8 +14,10 @@
 #include "device/DumperLink.h"
 #include "device/FlashCipher.h"
 #include "device/platform/VolumeLayer.h"
+#include "emulator/CartridgeGenerator.h"
 #include "emulator/ScopedEmulator.h"
 #include "tests/emulator/core/TestBoard.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -311,6 +316,44 @@ TEST(EmulatedDumperNoCartridgeTest, EmptySlotReadsFF) {
     const uint32_t a[] = {0x8000}, v[] = {1};
     EXPECT_EQ(cpuWriteBytes(a, v, 1), 512u);
     EXPECT_EQ(emulator.dumper().rejectedFrames(), 0);
+}
+
+// The serial EEPROM of a Bandai board is its save memory: the .sav beside the
+// image is loaded into it at start and holds exactly its bytes after the stop.
+TEST(EmulatedDumperSaveTest, TheSaveFileOfAnEepromBoardIsTheChipsBytes) {
+    TempDir dir;
+    emu::CartridgeSpec spec;
+    spec.mapper = 16;
+    spec.submapper = 5;
+    spec.prgSize = 128 * 1024;
+    spec.chrSize = 128 * 1024;
+    spec.battery = true;
+    spec.saveRamSize = 256;
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
+    std::ofstream(dir.file("dbz.nes"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    std::ofstream(dir.file("dbz.sav"), std::ios::binary).write("\x01\x02\x03", 3);
+    emu::EmulatorOptions options;
+    options.imagePath = dir.file("dbz.nes");
+    {
+        emu::ScopedEmulator emulator(options);
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        std::vector<uint8_t>& cells = *emulator.dumper().board()->saveRam();
+        ASSERT_EQ(cells.size(), 256u);
+        EXPECT_EQ(std::vector<uint8_t>(cells.begin(), cells.begin() + 4),
+                  (std::vector<uint8_t>{1, 2, 3, 0xFF}));
+        cells[255] = 0x42;
+    }
+    std::ifstream in(dir.file("dbz.sav"), std::ios::binary);
+    const std::vector<uint8_t> saved((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_EQ(saved.size(), 256u);
+    EXPECT_EQ(saved[0], 1);
+    EXPECT_EQ(saved[3], 0xFF);
+    EXPECT_EQ(saved[255], 0x42);
 }
 
 }  // namespace

@@ -64,6 +64,37 @@ TEST(EmulatorFaultTest, UnstableCartridgeReadsTheTailDifferentlyEachTime) {
     }
 }
 
+// One bit of the save RAM keeps the value it had at start through every CPU
+// write; a byte the board does not have is refused at start.
+TEST(EmulatorFaultTest, StuckSaveRamBitKeepsItsValue) {
+    TempDir dir;
+    const std::string image = dir.file("battery.nes");
+    writeCartridge(image, true);
+    std::ofstream(dir.file("battery.sav"), std::ios::binary).write("\x0F\x0F\x0F", 3);
+    emu::EmulatorOptions options;
+    options.imagePath = image;
+    options.stuckRamByte = 1;
+    options.stuckRamBit = 2;
+    {
+        emu::ScopedEmulator emulator(options);
+        ASSERT_TRUE(emulator.ok()) << emulator.error();
+        ASSERT_TRUE(findDumper(0));
+        const uint32_t addresses[] = {0x6000, 0x6001, 0x6002};
+        const uint32_t values[] = {0xF0, 0xF0, 0xF0};
+        ASSERT_NE(cpuWriteBytes(addresses, values, 3), 0u);
+        const std::vector<uint8_t>& ram = *emulator.dumper().board()->saveRam();
+        EXPECT_EQ(ram[0], 0xF0);
+        EXPECT_EQ(ram[1], 0xF4) << "bit 2 stayed 1";
+        EXPECT_EQ(ram[2], 0xF0);
+    }
+    for (int byte : {8192, 100000}) {
+        options.stuckRamByte = byte;
+        emu::ScopedEmulator emulator(options);
+        EXPECT_FALSE(emulator.ok());
+        EXPECT_NE(emulator.error().find("--stuck-ram-bit"), std::string::npos) << emulator.error();
+    }
+}
+
 // Chip erase and byte program of the NROM-compatible flash cart: the erase
 // through the host's flash-strobe writes, the data through prgFlashData.
 TEST(EmulatorFlashTest, EraseThenProgramThroughTheFirmware) {
