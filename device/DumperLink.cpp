@@ -115,6 +115,16 @@ std::string dumperFilePath(const char* fileName) {
     return platform::volumeLayer().filePath(gState.driveLetter, fileName);
 }
 
+bool isOnDumperVolume(const std::string& path) {
+    DumperConversation lock(dumperConversationMutex());
+    if (gState.driveLetter == 0) {
+        return false;
+    }
+    const std::string resolved = resolvedHostPath(path);
+    return platform::volumeLayer().holdsPath(gState.driveLetter,
+                                             resolved.empty() ? path : resolved);
+}
+
 bool checkDrive(char letter) {
     DumperConversation lock(dumperConversationMutex());
     platform::VolumeLayer& layer = platform::volumeLayer();
