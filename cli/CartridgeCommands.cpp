@@ -24,12 +24,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
 #include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
 #include "cli/ProgressBar.h"
+#include "device/HostOutputHold.h"
 #include "operations/FamicomThread.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RunReport.h"
@@ -240,13 +242,22 @@ private:
 
 #else
 
-// Ctrl-C and SIGTERM become an interrupt of the worker: the handler only
-// writes the signal's number into a pipe that the event loop watches. A second
-// one ends the program at once, by the signal itself.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal closed) become an interrupt of the
+// worker: the handler only writes the signal's number into a pipe that the
+// event loop watches. A second Ctrl-C or SIGTERM ends the program at once, by
+// the signal itself; a hang-up never does (the terminal and the shell may
+// both tell of it, and nobody is there to mean it). A reader of the output
+// that went away (a pipe) must not end the program either: SIGPIPE is
+// ignored while the operation runs, and the lost output is not written.
 int gSignalPipe[2] = {-1, -1};
 std::atomic<int> gSignalCount{0};
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
 void onStopSignal(int signo) {
+    if (signo == SIGHUP && gSignalCount.load() > 0) {
+        return;
+    }
     if (gSignalCount.fetch_add(1) > 0) {
         ::signal(signo, SIG_DFL);
         ::raise(signo);
@@ -268,16 +279,21 @@ public:
         action.sa_handler = onStopSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (int signo : {SIGINT, SIGTERM}) {
-            ::sigaction(signo, &action, &previous_[signo == SIGINT ? 0 : 1]);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+            ::sigaction(kStopSignals[i], kStopSignals[i] == SIGPIPE ? &ignore : &action,
+                        &previous_[i]);
         }
         installed_ = true;
     }
     ~StopSignals() {
         notifier_.reset();
         if (installed_) {
-            ::sigaction(SIGINT, &previous_[0], nullptr);
-            ::sigaction(SIGTERM, &previous_[1], nullptr);
+            for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+                ::sigaction(kStopSignals[i], &previous_[i], nullptr);
+            }
             ::close(gSignalPipe[0]);
             ::close(gSignalPipe[1]);
             gSignalPipe[0] = gSignalPipe[1] = -1;
@@ -312,7 +328,7 @@ private:
     }
 
     bool installed_ = false;
-    struct sigaction previous_[2] = {};
+    struct sigaction previous_[std::size(kStopSignals)] = {};
     std::unique_ptr<QSocketNotifier> notifier_;
     int signal_ = 0;
 };
@@ -345,15 +361,17 @@ int launch(int operation, Request request) {
     const LaunchOutput output{say, [] {}};
     FamicomThread worker;
     const QString file = QFileInfo(QString::fromStdString(request.file)).absoluteFilePath();
-    // The report is written on every way out, a refusal before the run included.
+    // The report is written on every way out, a refusal before the run included,
+    // but never onto a dumper's volume.
+    const QString reportPath = QString::fromStdString(request.report);
+    const bool reportRefused = !request.report.empty() && !checkOtherOutput(reportPath, output);
     auto finish = [&](int status) {
-        if (request.report.empty()) {
+        if (request.report.empty() || reportRefused) {
             return status;
         }
         const RunSummary run =
             worker.summary.ran ? worker.summary : unstartedRun(operation, request.settings, file);
-        const QString path = QString::fromStdString(request.report);
-        if (!saveRunReport(path, runReportText(run, console, QDateTime::currentDateTime()))) {
+        if (!saveRunReport(reportPath, runReportText(run, console, QDateTime::currentDateTime()))) {
             std::fprintf(stderr, "fcdumper-cli: the report could not be written to %s\n",
                          request.report.c_str());
             return status == kExitSuccess ? kExitFailure : status;
@@ -361,6 +379,11 @@ int launch(int operation, Request request) {
         return status;
     };
 
+    // Held until the program ends: a FIFO the dump is saved to.
+    HostOutputHold heldOutput;
+    if (reportRefused || !checkOperationFile(operation, file, output, heldOutput)) {
+        return finish(kExitFailure);
+    }
     if (operation == kDumpRom) {
         for (const QString& line : loadCatalogues(request.catalogues)) {
             say(line);

@@ -116,13 +116,19 @@ std::string dumperFilePath(const char* fileName) {
 }
 
 bool isOnDumperVolume(const std::string& path) {
-    DumperConversation lock(dumperConversationMutex());
-    if (gState.driveLetter == 0) {
-        return false;
-    }
     const std::string resolved = resolvedHostPath(path);
-    return platform::volumeLayer().holdsPath(gState.driveLetter,
-                                             resolved.empty() ? path : resolved);
+    const std::string target = resolved.empty() ? path : resolved;
+    // Every volume that carries a dumper's identity file, found or not (held
+    // by another program, refused, not yet searched): no conversation needed.
+    platform::VolumeLayer& layer = platform::volumeLayer();
+    const uint32_t mask = layer.driveMask();
+    for (char l = 'D'; l <= 'Z'; ++l) {
+        if ((mask & (1u << (l - 'A'))) && layer.holdsPath(l, target) &&
+            layer.checkFile(layer.filePath(l, kIdentityFileName)) != platform::IoStatus::NotFound) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool checkDrive(char letter) {

@@ -132,7 +132,7 @@ uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t 
 // does not exist or the links loop.
 std::string resolvedHostPath(const std::string& path);
 
-// True when `path` (resolved as writeHostFile would) lies on the volume of the
-// dumper found last: on its filesystem or under its root. A file there is the
-// dumper's own, never one of the user's.
+// True when `path` (resolved as writeHostFile would) lies on a dumper's volume:
+// on the filesystem or under the root of a removable volume that carries a
+// dumper's identity file. A file there is the dumper's own, never the user's.
 bool isOnDumperVolume(const std::string& path);

@@ -180,7 +180,7 @@ void MainTab::push_info() {
 
 void MainTab::push_read_rom() {
     const QString path = askSaveFile(tr("Read ROM to..."), tr("FC/NES Rom (*.nes)"));
-    if (prepareWorker(path)) {
+    if (prepareWorker(kDumpRom, path)) {
         launch(kDumpRom, path);
     }
 }
@@ -190,7 +190,7 @@ void MainTab::push_read_ram() {
         return;
     }
     const QString path = askSaveFile(tr("Read SRAM to..."), tr("FC/NES Save (*.sav)"));
-    if (prepareWorker(path)) {
+    if (prepareWorker(kReadSave, path)) {
         launch(kReadSave, path);
     }
 }
@@ -207,7 +207,7 @@ void MainTab::push_write_flash() {
     }
     // The image names its board; the panel keeps it even if the launch fails.
     settings_->selectMmcType(mapper);
-    if (prepareWorker(path)) {
+    if (prepareWorker(kFlashRom, path)) {
         launch(kFlashRom, path);
     }
 }
@@ -218,7 +218,7 @@ void MainTab::push_write_ram() {
     }
     const QString path = chooseFile(this, FileDialogKind::Open, tr("Get Save File."),
                                     QStringLiteral("."), tr("FC/NES Save Files (*.sav)"));
-    if (prepareWorker(path)) {
+    if (prepareWorker(kWriteSave, path)) {
         launch(kWriteSave, path);
     }
 }
@@ -239,6 +239,7 @@ void MainTab::setEnabledButtons(bool stan) {
 }
 
 void MainTab::print_error(int err) {
+    heldOutput_ = HostOutputHold();
     if (err == 0) {
         info(tr(">Operation failure."));
     } else if (err == 1) {
@@ -300,7 +301,10 @@ LaunchOutput MainTab::output() {
     return out;
 }
 
-bool MainTab::prepareWorker(const QString& filePath) {
+bool MainTab::prepareWorker(int operation, const QString& filePath) {
+    if (!checkOperationFile(operation, filePath, output(), heldOutput_)) {
+        return false;
+    }
     CartridgeSettings values;
     values.mmcType = settings_->getMmcType();
     values.mirType = settings_->getMirType();
@@ -309,7 +313,11 @@ bool MainTab::prepareWorker(const QString& filePath) {
     values.ramSize = settings_->getRamSize();
     values.oldAdapter = settings_->getCheckType();
     values.nes2Header = settings_->getNes2Header();
-    return ::prepareWorker(*worker_, values, filePath, output());
+    if (!::prepareWorker(*worker_, values, filePath, output())) {
+        heldOutput_ = HostOutputHold();
+        return false;
+    }
+    return true;
 }
 
 void MainTab::launch(int operation, const QString& filePath) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "device/HostOutputHold.h"
 #include "operations/OperationLaunch.h"
 #include "operations/SaveFileName.h"
 
@@ -63,7 +64,8 @@ private:
     LaunchOutput output();
     // The save dialog of Dump and Read RAM.
     QString askSaveFile(const QString& caption, const QString& filter);
-    bool prepareWorker(const QString& filePath);
+    // The file checks and the launch preparation of an operation.
+    bool prepareWorker(int operation, const QString& filePath);
     void launch(int operation, const QString& filePath);
     void applyButtonStates();
     void showConsoleMenu(const QPoint& at);
@@ -80,6 +82,7 @@ private:
     FamicomThread* worker_;  // no parent; outlives the page while it still runs
 
     IdentifiedCartridge identified_;  // by the last Info run
+    HostOutputHold heldOutput_;       // a FIFO the running operation saves to
     bool idle_ = true;                // setEnabledButtons(true) state
     bool blocked_ = false;            // another tab's worker runs
 };

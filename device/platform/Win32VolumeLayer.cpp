@@ -146,6 +146,18 @@ IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t
     return status;
 }
 
+IoStatus Win32VolumeLayer::checkFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const IoStatus status = statusFromLastError();
+        return status == IoStatus::NotFound ? IoStatus::NotFound : IoStatus::DeviceError;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return IoStatus::Refused;
+    }
+    return IoStatus::Ok;
+}
+
 // Another program of this project talking to the same dumper would mix its
 // commands with ours. The mutex belongs to the user's session; one left by a
 // program that ended while holding it is taken over (WAIT_ABANDONED).

@@ -23,6 +23,8 @@ public:
                           uint32_t length, uint32_t* delivered) override;
     IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
                             uint32_t* written) override;
+    // NotFound, Refused for a folder or a link (a reparse point), else Ok.
+    IoStatus checkFile(const std::string& path) override;
     LockStatus lockVolume(char letter, int waitMs) override;
     void unlockVolume() override;
     ~Win32VolumeLayer() override;
