@@ -277,6 +277,9 @@ void MainTab::save_report() {
         return;
     }
     const QString path = withFilterSuffix(chosen, filter);
+    if (!checkOtherOutput(path, output())) {
+        return;
+    }
     const QString text = runReportText(worker_->summary, console_->toPlainText().split('\n'),
                                        QDateTime::currentDateTime());
     info((saveRunReport(path, text) ? tr("Report saved to:")

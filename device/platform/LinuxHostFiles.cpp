@@ -9,6 +9,8 @@
 // first, and nothing is cut before every new byte is in.
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -20,6 +22,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -187,14 +190,30 @@ bool writeInPlace(const std::string& path, const uint8_t* buffer, uint32_t lengt
     } else if (S_ISREG(st.st_mode)) {
         written = overwriteRegular(fd, st, buffer, length, problem);
     } else {
-        // A reader is there: from now on the writes may wait for it.
+        // A reader is there: from now on the writes may wait for it. A reader
+        // that goes away fails the save (EPIPE) instead of ending the program:
+        // SIGPIPE is held back in this thread, and the one the write raised
+        // is taken back before it is let through again.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigset_t before;
+        sigset_t pending;
+        ::pthread_sigmask(SIG_BLOCK, &pipe, &before);
+        const bool pendingBefore = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
             !writeAll(fd, buffer, length, -1, &err)) {
-            *problem = HostWriteProblem::Failed;
+            *problem = err == EPIPE ? HostWriteProblem::NoReader : HostWriteProblem::Failed;
         } else {
             written = true;
         }
+        if (!pendingBefore) {
+            const struct timespec now = {0, 0};
+            while (::sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     if (::close(fd) != 0 && written) {
         *problem = HostWriteProblem::PartlyWritten;

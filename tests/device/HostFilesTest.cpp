@@ -216,6 +216,21 @@ TEST(WriteHostFileTest, FifoIsWrittenToWhileReadAndRefusedAtOnceWithoutAReader) 
     EXPECT_EQ(problem, HostWriteProblem::None);
     EXPECT_EQ(received, kNew);
     EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+
+    // The reader goes away after the first bytes: the save fails, and the
+    // program lives on (no SIGPIPE reaches it).
+    const std::vector<uint8_t> big = bytes(1 << 20, 7);
+    const int quitter = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(quitter, 0);
+    ASSERT_EQ(::fcntl(quitter, F_SETFL, 0), 0);
+    std::thread early([&] {
+        uint8_t chunk[4096];
+        [[maybe_unused]] const ssize_t n = ::read(quitter, chunk, sizeof chunk);
+        ::close(quitter);
+    });
+    EXPECT_EQ(writeHostFile(fifo, big.data(), static_cast<uint32_t>(big.size()), &problem), 0u);
+    early.join();
+    EXPECT_EQ(problem, HostWriteProblem::NoReader);
 }
 
 // Only a regular file is read, and nothing waits: a FIFO without a writer, a
