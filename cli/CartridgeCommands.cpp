@@ -191,11 +191,30 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
 // Ctrl-C, Ctrl-Break and closing the console become an interrupt of the
 // worker. The system calls the handler on a thread of its own, which only
 // notes the interrupt; the event loop looks for it ten times a second. A
-// second one ends the program at once (the system's own handler runs).
+// second Ctrl-C or Ctrl-Break ends the program at once (the system's own
+// handler runs). A console that closes (or a logoff, a shutdown) is a
+// hang-up: the system ends the process as soon as the handler returns, so the
+// handler waits for the run to end (a save-RAM write to be finished) for as
+// long as the system gives it, and it never counts as the second interrupt.
 std::atomic<int> gSignalCount{0};
 std::atomic<bool> gInterruptPending{false};
+std::atomic<bool> gRunOver{false};
 
-BOOL WINAPI onConsoleControl(DWORD) {
+// Below the 5 s that the system waits for a handler of a closing console.
+constexpr int kClosingWaitMs = 4500;
+
+BOOL WINAPI onConsoleControl(DWORD event) {
+    const bool closing =
+        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+    if (closing) {
+        if (gSignalCount.fetch_add(1) == 0) {
+            gInterruptPending.store(true);
+        }
+        for (int waited = 0; waited < kClosingWaitMs && !gRunOver.load(); waited += 50) {
+            Sleep(50);
+        }
+        return TRUE;
+    }
     if (gSignalCount.fetch_add(1) > 0) {
         return FALSE;
     }
@@ -205,8 +224,12 @@ BOOL WINAPI onConsoleControl(DWORD) {
 
 class StopSignals {
 public:
-    StopSignals() { installed_ = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0; }
+    StopSignals() {
+        gRunOver.store(false);
+        installed_ = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0;
+    }
     ~StopSignals() {
+        gRunOver.store(true);
         timer_.reset();
         if (installed_) {
             SetConsoleCtrlHandler(onConsoleControl, FALSE);
