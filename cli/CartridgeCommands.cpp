@@ -24,12 +24,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
 #include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
 #include "cli/ProgressBar.h"
+#include "device/HostOutputHold.h"
 #include "operations/FamicomThread.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RunReport.h"
@@ -198,11 +200,30 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
 // Ctrl-C, Ctrl-Break and closing the console become an interrupt of the
 // worker. The system calls the handler on a thread of its own, which only
 // notes the interrupt; the event loop looks for it ten times a second. A
-// second one ends the program at once (the system's own handler runs).
+// second Ctrl-C or Ctrl-Break ends the program at once (the system's own
+// handler runs). A console that closes (or a logoff, a shutdown) is a
+// hang-up: the system ends the process as soon as the handler returns, so the
+// handler waits for the run to end (a save-RAM write to be finished) for as
+// long as the system gives it, and it never counts as the second interrupt.
 std::atomic<int> gSignalCount{0};
 std::atomic<bool> gInterruptPending{false};
+std::atomic<bool> gRunOver{false};
 
-BOOL WINAPI onConsoleControl(DWORD) {
+// Below the 5 s that the system waits for a handler of a closing console.
+constexpr int kClosingWaitMs = 4500;
+
+BOOL WINAPI onConsoleControl(DWORD event) {
+    const bool closing =
+        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+    if (closing) {
+        if (gSignalCount.fetch_add(1) == 0) {
+            gInterruptPending.store(true);
+        }
+        for (int waited = 0; waited < kClosingWaitMs && !gRunOver.load(); waited += 50) {
+            Sleep(50);
+        }
+        return TRUE;
+    }
     if (gSignalCount.fetch_add(1) > 0) {
         return FALSE;
     }
@@ -212,8 +233,12 @@ BOOL WINAPI onConsoleControl(DWORD) {
 
 class StopSignals {
 public:
-    StopSignals() { installed_ = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0; }
+    StopSignals() {
+        gRunOver.store(false);
+        installed_ = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0;
+    }
     ~StopSignals() {
+        gRunOver.store(true);
         timer_.reset();
         if (installed_) {
             SetConsoleCtrlHandler(onConsoleControl, FALSE);
@@ -249,13 +274,22 @@ private:
 
 #else
 
-// Ctrl-C and SIGTERM become an interrupt of the worker: the handler only
-// writes the signal's number into a pipe that the event loop watches. A second
-// one ends the program at once, by the signal itself.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal closed) become an interrupt of the
+// worker: the handler only writes the signal's number into a pipe that the
+// event loop watches. A second Ctrl-C or SIGTERM ends the program at once, by
+// the signal itself; a hang-up never does (the terminal and the shell may
+// both tell of it, and nobody is there to mean it). A reader of the output
+// that went away (a pipe) must not end the program either: SIGPIPE is
+// ignored while the operation runs, and the lost output is not written.
 int gSignalPipe[2] = {-1, -1};
 std::atomic<int> gSignalCount{0};
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
 void onStopSignal(int signo) {
+    if (signo == SIGHUP && gSignalCount.load() > 0) {
+        return;
+    }
     if (gSignalCount.fetch_add(1) > 0) {
         ::signal(signo, SIG_DFL);
         ::raise(signo);
@@ -277,16 +311,21 @@ public:
         action.sa_handler = onStopSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (int signo : {SIGINT, SIGTERM}) {
-            ::sigaction(signo, &action, &previous_[signo == SIGINT ? 0 : 1]);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+            ::sigaction(kStopSignals[i], kStopSignals[i] == SIGPIPE ? &ignore : &action,
+                        &previous_[i]);
         }
         installed_ = true;
     }
     ~StopSignals() {
         notifier_.reset();
         if (installed_) {
-            ::sigaction(SIGINT, &previous_[0], nullptr);
-            ::sigaction(SIGTERM, &previous_[1], nullptr);
+            for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+                ::sigaction(kStopSignals[i], &previous_[i], nullptr);
+            }
             ::close(gSignalPipe[0]);
             ::close(gSignalPipe[1]);
             gSignalPipe[0] = gSignalPipe[1] = -1;
@@ -321,7 +360,7 @@ private:
     }
 
     bool installed_ = false;
-    struct sigaction previous_[2] = {};
+    struct sigaction previous_[std::size(kStopSignals)] = {};
     std::unique_ptr<QSocketNotifier> notifier_;
     int signal_ = 0;
 };
@@ -354,15 +393,17 @@ int launch(int operation, Request request) {
     const LaunchOutput output{say, [] {}};
     FamicomThread worker;
     const QString file = QFileInfo(QString::fromStdString(request.file)).absoluteFilePath();
-    // The report is written on every way out, a refusal before the run included.
+    // The report is written on every way out, a refusal before the run included,
+    // but never onto a dumper's volume.
+    const QString reportPath = QString::fromStdString(request.report);
+    const bool reportRefused = !request.report.empty() && !checkOtherOutput(reportPath, output);
     auto finish = [&](int status) {
-        if (request.report.empty()) {
+        if (request.report.empty() || reportRefused) {
             return status;
         }
         const RunSummary run =
             worker.summary.ran ? worker.summary : unstartedRun(operation, request.settings, file);
-        const QString path = QString::fromStdString(request.report);
-        if (!saveRunReport(path, runReportText(run, console, QDateTime::currentDateTime()))) {
+        if (!saveRunReport(reportPath, runReportText(run, console, QDateTime::currentDateTime()))) {
             std::fprintf(stderr, "fcdumper-cli: the report could not be written to %s\n",
                          request.report.c_str());
             return status == kExitSuccess ? kExitFailure : status;
@@ -370,6 +411,11 @@ int launch(int operation, Request request) {
         return status;
     };
 
+    // Held until the program ends: a FIFO the dump is saved to.
+    HostOutputHold heldOutput;
+    if (reportRefused || !checkOperationFile(operation, file, output, heldOutput)) {
+        return finish(kExitFailure);
+    }
     if (operation == kDumpRom) {
         for (const QString& line : loadCatalogues(request.catalogues)) {
             say(line);

@@ -15,6 +15,9 @@ struct CliCommand {
     const char* synopsis;  // one line: arguments and options
     const char* help;      // what it does, its options and exit statuses
     int (*run)(const std::vector<std::string>& args);  // args after the command name
+    // Talks to the dumper: runs watched (SupervisedRun.h), so that a dumper
+    // that stops answering cannot keep the program from ending.
+    bool talksToDumper;
 };
 
 const std::vector<CliCommand>& cliCommands();

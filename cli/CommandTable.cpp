@@ -15,7 +15,7 @@ const std::vector<CliCommand>& cliCommands() {
          "Lists the removable volumes in the order they are examined, marks the first\n"
          "one that holds a dumper, and prints its label and identity.\n"
          "Exit status: 0 when a dumper is found, 1 when none, 2 on a usage error.",
-         runDevicesCommand},
+         runDevicesCommand, true},
         {"info", "info [--old-adapter] [--catalogue FILE]...",
          "Identifies the cartridge in the dumper as the Info button does: prints the\n"
          "dumper's label and firmware and what the game database knows of the cartridge,\n"
@@ -24,7 +24,7 @@ const std::vector<CliCommand>& cliCommands() {
          "--catalogue FILE: a No-Intro DAT or NES 2.0 XML database read beside the files\n"
          "of ~/.local/share/fcdumper/catalogue/ (repeatable).\n"
          "Exit status: 0 when the cartridge was identified, 1 otherwise, 2 on a usage error.",
-         runInfoCommand},
+         runInfoCommand, true},
         {"dump",
          "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] "
          "[--old-adapter] [--passes 1|2] [--header ines|nes2] [--catalogue FILE]... "
@@ -36,8 +36,10 @@ const std::vector<CliCommand>& cliCommands() {
          "--ram NONE (NONE, 8K, 16K, 32K); sizes by label or in bytes. `info` prints them.\n"
          "--old-adapter: the old NES adapter is in use. Prints the console's lines and\n"
          "\">Success!\" or \">Operation failure.\"; a progress bar goes to stderr on a terminal.\n"
-         "An existing FILE is replaced only by a complete dump. Ctrl-C (or SIGTERM) stops\n"
-         "after the transfer in flight and writes nothing; a second one ends at once.\n"
+         "An existing FILE is replaced only by a complete dump. Ctrl-C (or SIGTERM, or\n"
+         "SIGHUP when the terminal closes) stops after the transfer in flight and writes\n"
+         "nothing; a second Ctrl-C or SIGTERM ends at once, also when the dumper has\n"
+         "stopped answering. FILE may not lie on the dumper's own volume.\n"
          "Prints the CRC-32, SHA-1 and SHA-256 of the ROM without its header (PRG, then\n"
          "CHR). Every dump is checked: the CRC-32 of its PRG and CHR is looked up in the\n"
          "ROM catalogue and in the user's catalogue files (\"Verified: <name>\"), which\n"
@@ -53,29 +55,30 @@ const std::vector<CliCommand>& cliCommands() {
          "also when the dump fails.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error, 128 + the signal's\n"
          "number when stopped by one (130 for Ctrl-C).",
-         runDumpCommand},
+         runDumpCommand, true},
         {"read-ram", "read-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter]",
          "Reads the cartridge's battery-backed save RAM to a .sav file, as Read RAM does.\n"
          "Takes the options of `dump`; --ram (8K, 16K or 32K) is required. A board whose\n"
          "script knows its save memory (a serial EEPROM) gives that many bytes instead.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
-         runReadRamCommand},
+         runReadRamCommand, true},
         {"write-ram",
          "write-ram FILE.sav --ram SIZE [--mapper N] [--old-adapter] [--no-backup] "
          "[--no-verify]",
          "Writes the first --ram bytes of a .sav file to the cartridge's save RAM, as\n"
-         "Write RAM does. Takes the options of `dump`; --ram is required. A board whose\n"
-         "script knows its save memory (a serial EEPROM) takes that many bytes instead.\n"
+         "Write RAM does. Takes the options of `dump`; --ram is required. FILE must be a\n"
+         "regular file. A board whose script knows its save memory (a serial EEPROM)\n"
+         "takes that many bytes instead.\n"
          "First the cartridge's save is read and kept in a new file of\n"
          "~/.local/share/fcdumper/backups/, named after the game and the time; when that\n"
          "fails nothing is written. Afterwards the save is read back and compared\n"
          "(\"Save RAM verified.\", or the differing ranges and a failure).\n"
          "--no-backup: write without keeping the cartridge's save first. --no-verify:\n"
-         "do not read it back. A first Ctrl-C while the save is kept stops with nothing\n"
-         "written; during the write it lets the write finish, so that the save RAM is\n"
-         "never left half written, and skips the read-back.\n"
+         "do not read it back. A first Ctrl-C (SIGTERM, SIGHUP) while the save is kept\n"
+         "stops with nothing written; during the write it lets the write finish, so that\n"
+         "the save RAM is never left half written, and skips the read-back.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
-         runWriteRamCommand},
+         runWriteRamCommand, true},
         {"flash", "flash FILE.nes [--old-adapter] [--no-verify]",
          "Erases and programs a rewritable cartridge with an iNES image, as FLASH does.\n"
          "The mapper and the sizes come from the image's iNES or NES 2.0 header. An image\n"
@@ -84,7 +87,7 @@ const std::vector<CliCommand>& cliCommands() {
          "read back with the script's dump entries and compared with the image (\"Flash\n"
          "verified.\", or the differing ranges and a failure); --no-verify skips that.\n"
          "Exit status: 0 on success, 1 on failure, 2 on a usage error.",
-         runFlashCommand},
+         runFlashCommand, true},
         {"verify", "verify FILE.nes [--catalogue FILE]...",
          "Prints the CRC-32, SHA-1 and SHA-256 of a dumped image without its header and\n"
          "looks it up in the ROM catalogue and the user's catalogue files as a dump is:\n"
@@ -94,14 +97,14 @@ const std::vector<CliCommand>& cliCommands() {
          "(repeatable). Needs no dumper.\n"
          "Exit status: 0 when verified, 1 when not verified or the file cannot be read,\n"
          "2 on a usage error.",
-         runVerifyCommand},
+         runVerifyCommand, false},
         {"update-firmware", "update-firmware",
          "Runs one firmware update attempt on the dumper, as the Update tab does: reboots\n"
          "it into its bootloader where it can (run the command again afterwards) or\n"
          "rewrites its firmware bank by bank. A build without a firmware package refuses;\n"
          "one carrying the emulated dumper's package updates only emulated dumpers.\n"
          "Exit status: 0 when the attempt ended normally, 1 on failure, 2 on a usage error.",
-         runUpdateFirmwareCommand},
+         runUpdateFirmwareCommand, true},
         {"db-entry", "db-entry FILE.nes [--title TEXT]",
          "Prints the game database row (data/gamedb/GameDatabase.txt) of a ROM image\n"
          "dumped from a cartridge you own: title (from --title, else ?), mirroring,\n"
@@ -111,7 +114,7 @@ const std::vector<CliCommand>& cliCommands() {
          "(30), FME-7 (69) and DxROM (206); other boards are refused.\n"
          "Exit status: 0 when the row was printed, 1 when the file cannot be used, 2 on a\n"
          "usage error.",
-         runDbEntryCommand},
+         runDbEntryCommand, false},
     };
     return commands;
 }

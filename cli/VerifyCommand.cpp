@@ -1,15 +1,16 @@
 #include "cli/VerifyCommand.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
+#include "device/DumperLink.h"
 #include "identification/CatalogueMatch.h"
 #include "identification/HeaderFields.h"
 #include "identification/RomChecksums.h"
@@ -40,23 +41,20 @@ std::string bytes(uint64_t size) {
     return std::to_string(size) + " bytes";
 }
 
+// The most ROM a header can declare in NES 2.0's plain size form: 4095 units
+// of PRG and of CHR. No cartridge holds more, so no more is ever read.
+constexpr uint64_t kLargestRom = 4095ull * 16384 + 4095ull * 8192;
+
 // What follows the header (and a trainer): PRG and CHR as the header declares
 // them when the file holds them, else everything there is.
-struct RomRange {
-    const uint8_t* data = nullptr;
-    uint64_t length = 0;
-};
-
-RomRange romRange(const std::vector<uint8_t>& file, const HeaderFields& fields) {
-    const size_t start = kHeaderSize + (fields.trainer ? kTrainerSize : 0);
-    if (file.size() <= start) {
-        return {};
+uint64_t romLength(uint64_t fileSize, const HeaderFields& fields) {
+    const uint64_t start = kHeaderSize + (fields.trainer ? kTrainerSize : 0);
+    if (fileSize <= start) {
+        return 0;
     }
-    uint64_t length = file.size() - start;
-    if (fields.prgSize + fields.chrSize <= length && fields.prgSize + fields.chrSize != 0) {
-        length = fields.prgSize + fields.chrSize;
-    }
-    return {file.data() + start, length};
+    const uint64_t held = fileSize - start;
+    const uint64_t declared = fields.prgSize + fields.chrSize;
+    return declared != 0 && declared <= held ? declared : held;
 }
 
 void print(const QString& line) {
@@ -90,26 +88,48 @@ int runVerifyCommand(const std::vector<std::string>& args) {
         return usageError(command(), files.empty() ? "missing FILE" : "verify takes one FILE");
     }
     const std::string& path = files.front();
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) {
+    // Only a regular file: a folder cannot be read, a FIFO would wait for a
+    // writer and a device could deliver without end.
+    const QFileInfo info(QString::fromStdString(path));
+    if (info.exists() && !isRegularHostFile(path)) {
+        std::fprintf(stderr, "fcdumper-cli: %s is not a regular file\n", path.c_str());
+        return kExitFailure;
+    }
+    uint8_t header[kHeaderSize] = {};
+    const uint32_t got = readHostFile(path, header, sizeof header, 0);
+    if (!info.exists() || (got == 0 && info.size() != 0)) {
         std::fprintf(stderr, "fcdumper-cli: %s cannot be read\n", path.c_str());
         return kExitFailure;
     }
-    if (file.size() < kHeaderSize || !std::equal(kMagic, kMagic + 4, file.begin())) {
+    if (got < kHeaderSize || !std::equal(kMagic, kMagic + 4, header)) {
         std::fprintf(stderr, "fcdumper-cli: %s is not an iNES image\n", path.c_str());
+        return kExitFailure;
+    }
+    const HeaderFields have = decodeHeader(header);
+    // Only what the header declares is read, never the rest of a large file.
+    const uint64_t length = romLength(static_cast<uint64_t>(info.size()), have);
+    if (length > kLargestRom) {
+        std::fprintf(stderr,
+                     "fcdumper-cli: %s holds %llu bytes of ROM by its header and size, more "
+                     "than any cartridge; it was not read\n",
+                     path.c_str(), static_cast<unsigned long long>(length));
+        return kExitFailure;
+    }
+    const uint32_t start = kHeaderSize + (have.trainer ? kTrainerSize : 0);
+    std::vector<uint8_t> rom(static_cast<size_t>(length));
+    if (length != 0 &&
+        readHostFile(path, rom.data(), static_cast<uint32_t>(length), start) != length) {
+        std::fprintf(stderr, "fcdumper-cli: %s cannot be read\n", path.c_str());
         return kExitFailure;
     }
     for (const QString& line : loadCatalogues(catalogues)) {
         print(line);
     }
-    const HeaderFields have = decodeHeader(file.data());
-    const RomRange rom = romRange(file, have);
-    const RomChecksums sums = computeRomChecksums(rom.data, rom.length);
+    const RomChecksums sums = computeRomChecksums(rom.data(), length);
     for (const QString& line : romChecksumLines(sums)) {
         print(line);
     }
-    const CatalogueVerdict verdict = matchCatalogues(rom.data, sums);
+    const CatalogueVerdict verdict = matchCatalogues(rom.data(), sums);
     const QStringList said = verdictLines(verdict);
     for (const QString& line : said) {
         print(line);

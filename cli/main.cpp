@@ -7,6 +7,7 @@
 
 #include "ProgramVersion.h"
 #include "cli/CliCommand.h"
+#include "cli/SupervisedRun.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
                 std::printf("usage: fcdumper-cli %s\n\n%s\n", c.synopsis, c.help);
                 return kExitSuccess;
             }
-            return c.run(args);
+            return c.talksToDumper ? runSupervised(c.run, args) : c.run(args);
         }
     }
     std::fprintf(stderr, "fcdumper-cli: unknown command '%s' (see fcdumper-cli --help)\n",

@@ -115,6 +115,22 @@ std::string dumperFilePath(const char* fileName) {
     return platform::volumeLayer().filePath(gState.driveLetter, fileName);
 }
 
+bool isOnDumperVolume(const std::string& path) {
+    const std::string resolved = resolvedHostPath(path);
+    const std::string target = resolved.empty() ? path : resolved;
+    // Every volume that carries a dumper's identity file, found or not (held
+    // by another program, refused, not yet searched): no conversation needed.
+    platform::VolumeLayer& layer = platform::volumeLayer();
+    const uint32_t mask = layer.driveMask();
+    for (char l = 'D'; l <= 'Z'; ++l) {
+        if ((mask & (1u << (l - 'A'))) && layer.holdsPath(l, target) &&
+            layer.checkFile(layer.filePath(l, kIdentityFileName)) != platform::IoStatus::NotFound) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool checkDrive(char letter) {
     DumperConversation lock(dumperConversationMutex());
     platform::VolumeLayer& layer = platform::volumeLayer();

@@ -88,14 +88,51 @@ uint32_t readDeviceFile(const std::string& path, uint8_t* buffer, uint32_t lengt
 // create-or-replace write of the command file. Returns the bytes written.
 uint32_t sendCommand(uint8_t* frames, uint32_t byteCount);
 
-// Plain read of a file on the computer; 0 on failure or a null buffer.
+// Plain read of a file on the computer; 0 on failure or a null buffer. Only a
+// regular file is read, and the open never waits: a folder, a FIFO or a
+// device gives 0 at once.
 uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length, uint32_t offset);
+// True when the path names a regular file (after its symlinks).
+bool isRegularHostFile(const std::string& path);
+
+// Why writeHostFile wrote nothing.
+enum class HostWriteProblem {
+    None,
+    // The new contents do not fit on the disk: nothing was written and the old
+    // file, if any, is as it was.
+    NoSpace,
+    // A FIFO that nothing reads from: nothing was written.
+    NoReader,
+    // Written in place (a file with other hard links, say) and then failed
+    // after the old contents had begun to change: the file holds part of the
+    // new contents.
+    PartlyWritten,
+    // Anything else (a missing folder, no permission, an I/O error); the old
+    // file, if any, is as it was.
+    Failed,
+};
+
 // Creates a file on the computer or replaces its contents; returns the bytes
-// written, 0 on any failure. A symlink is followed: the file it points to gets
-// the data. A regular file is replaced through a temporary file in its folder
-// (flushed, given the old file's permission bits and owner, renamed over it,
-// the folder flushed), so a failed or interrupted write leaves the old
-// contents. What that would harm is written in place instead: a device or
-// FIFO, a file with other hard links, and a file in a folder where no new file
-// can be created.
-uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t length);
+// written, 0 on any failure (and why, when `problem` is given). A symlink is
+// followed: the file it points to gets the data. A regular file is replaced
+// through a temporary file in its folder (flushed, given the old file's
+// permission bits, owner and extended attributes, renamed over it, the folder
+// flushed), so a failed or interrupted write leaves the old contents. What
+// that would harm is written in place instead: a device or FIFO (opened
+// without waiting: a FIFO without a reader fails at once), a file with other
+// hard links, a file in a folder where no new file can be created, and a file
+// whose owner or attributes the new file cannot be given. In place, the room
+// for the new contents is reserved and the part beyond the old end written
+// first; when it does not fit, nothing of the old file changes (NoSpace).
+uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t length,
+                       HostWriteProblem* problem = nullptr);
+
+// Where a write of writeHostFile(path) lands: the absolute path after the
+// symlinks of its last component and of its folders; empty when its folder
+// does not exist or the links loop.
+std::string resolvedHostPath(const std::string& path);
+
+// True when `path` (resolved as writeHostFile would) lies on a dumper's volume:
+// on the filesystem or under the root of a removable volume that carries a
+// dumper's identity file. A file there is the dumper's own, never the user's.
+bool isOnDumperVolume(const std::string& path);

@@ -69,6 +69,10 @@ struct EmulatorOptions {
     // A crafted volume (the mount only): the command file is served as a
     // symbolic link to this path, which the program must never write through.
     std::string commandFileLink;
+    // A dumper whose volume stops answering (the mount only): while this file
+    // exists, every request to the volume waits, unanswered, until it is gone
+    // or the emulator stops.
+    std::string freezeWhile;
 };
 
 // One decoded transaction, for tests and for the --trace log.

@@ -209,6 +209,8 @@ volume label. Detaches unless --foreground; stops (saving the save RAM and the
                            and programs there do not take (with --flash)
   --command-file-link PATH a crafted volume: CMD.CMD is a symbolic link to PATH
                            (mount only; the program must refuse such a volume)
+  --freeze-while FILE      a volume that stops answering: while FILE exists every
+                           request waits unanswered (mount only)
 
 generate: writes a synthetic cartridge image with deterministic contents.
   --mapper N               the board (mapper number)
@@ -342,6 +344,9 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
         } else if (arg == "--command-file-link") {
             if (!reader.value(arg, &o.commandFileLink, error))
                 return false;
+        } else if (arg == "--freeze-while") {
+            if (!reader.value(arg, &o.freezeWhile, error))
+                return false;
         } else if (!arg.empty() && arg[0] == '-') {
             *error = "unknown option " + arg;
             return false;
@@ -361,6 +366,7 @@ bool parseMountArguments(const std::vector<std::string>& args, MountCommand* com
     o.savePath = absolute(o.savePath);
     o.tracePath = absolute(o.tracePath);
     o.commandFileLink = absolute(o.commandFileLink);
+    o.freezeWhile = absolute(o.freezeWhile);
     o.statePath = absolute(o.statePath);
     return true;
 }

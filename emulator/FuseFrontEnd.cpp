@@ -2,6 +2,7 @@
 
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,24 @@ int errnoOf(EmulatedDumper::Result result) {
 
 const time_t kStartTime = std::time(nullptr);
 
+// --freeze-while: the request waits, unanswered, while the file exists. A
+// stopping emulator (SIGTERM, fusermount3 -u of an idle volume) answers it
+// with an I/O error.
+bool answeredAfterFreeze() {
+    const std::string& file = dumperOf().options().freezeWhile;
+    if (file.empty()) {
+        return true;
+    }
+    struct fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
+    while (::access(file.c_str(), F_OK) == 0) {
+        if (fuse_session_exited(session)) {
+            return false;
+        }
+        ::usleep(20000);
+    }
+    return true;
+}
+
 // Wine takes the label and the serial number of a drive mapped to a folder
 // from these files in its root; served, read-only, only when asked for. The
 // serial is the one the Windows programs know the emulated dumper by.
@@ -81,6 +100,9 @@ const WineDriveFile* wineDriveFileOf(const char* path) {
 }
 
 int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     std::memset(st, 0, sizeof *st);
     st->st_uid = getuid();
     st->st_gid = getgid();
@@ -116,6 +138,9 @@ int getattrOp(const char* path, struct stat* st, struct fuse_file_info*) {
 }
 
 int readlinkOp(const char* path, char* buffer, size_t size) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     const std::string& link = dumperOf().options().commandFileLink;
     if (fileOf(path) != EmulatedDumper::kCommandFile || link.empty() || size == 0) {
         return -EINVAL;
@@ -126,6 +151,9 @@ int readlinkOp(const char* path, char* buffer, size_t size) {
 
 int readdirOp(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, struct fuse_file_info*,
               enum fuse_readdir_flags) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     if (std::strcmp(path, "/") != 0) {
         return -ENOENT;
     }
@@ -168,15 +196,24 @@ int openFile(const char* path, struct fuse_file_info* fi) {
 }
 
 int openOp(const char* path, struct fuse_file_info* fi) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     return openFile(path, fi);
 }
 
 int createOp(const char* path, mode_t, struct fuse_file_info* fi) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     // Only the command file can be "created", and it always exists already.
     return fileOf(path) == EmulatedDumper::kCommandFile ? openFile(path, fi) : -EACCES;
 }
 
 int readOp(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info*) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     if (const WineDriveFile* wine = wineDriveFileOf(path)) {
         const std::string text = wine->text();
         if (offset < 0 || static_cast<uint64_t>(offset) >= text.size()) {
@@ -201,6 +238,9 @@ int readOp(const char* path, char* buffer, size_t size, off_t offset, struct fus
 }
 
 int writeOp(const char* path, const char* data, size_t size, off_t offset, struct fuse_file_info*) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     const std::string file = fileOf(path);
     if (file != EmulatedDumper::kCommandFile) {
         return file.empty() ? -ENOENT : -EACCES;
@@ -215,6 +255,9 @@ int writeOp(const char* path, const char* data, size_t size, off_t offset, struc
 }
 
 int truncateOp(const char* path, off_t size, struct fuse_file_info*) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     const std::string file = fileOf(path);
     if (file != EmulatedDumper::kCommandFile) {
         return file.empty() ? -ENOENT : -EACCES;
@@ -235,6 +278,9 @@ int releaseOp(const char* path, struct fuse_file_info* fi) {
 }
 
 int fsyncOp(const char* path, int, struct fuse_file_info*) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     // Frames run as they arrive, so nothing waits in a cache here; a dumper that
     // is gone fails the flush as a real one's volume would.
     if (fileOf(path).empty()) {
@@ -244,6 +290,9 @@ int fsyncOp(const char* path, int, struct fuse_file_info*) {
 }
 
 int statfsOp(const char*, struct statvfs* st) {
+    if (!answeredAfterFreeze()) {
+        return -EIO;
+    }
     std::memset(st, 0, sizeof *st);
     st->f_bsize = st->f_frsize = EmulatedDumper::kSectorSize;
     st->f_blocks = (EmulatedDumper::kIdentityFileSize + EmulatedDumper::kDataFileSize) / 512 + 1;

@@ -24,6 +24,7 @@
 #include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
 #include "operations/SaveBackup.h"
+#include "operations/SaveFailureText.h"
 #include "operations/ScriptHost.h"
 
 namespace {
@@ -488,8 +489,9 @@ bool FamicomThread::finishDump() {
     writeDumpHeader(verdict);
 
     const uint32_t length = static_cast<uint32_t>(bufferLength);
-    if (writeHostFile(localPath(filePath), buffer.data(), length) < length) {
-        emit log(tr("Save file error."));
+    HostWriteProblem problem = HostWriteProblem::None;
+    if (writeHostFile(localPath(filePath), buffer.data(), length, &problem) < length) {
+        emit log(saveFailureText(problem));
         return false;
     }
     return true;
@@ -599,8 +601,9 @@ bool FamicomThread::finishSaveRead() {
         return false;
     }
     const uint32_t length = static_cast<uint32_t>(bufferLength);
-    if (writeHostFile(localPath(filePath), buffer.data(), length) < length) {
-        emit log(tr("Save file error."));
+    HostWriteProblem problem = HostWriteProblem::None;
+    if (writeHostFile(localPath(filePath), buffer.data(), length, &problem) < length) {
+        emit log(saveFailureText(problem));
         return false;
     }
     return true;

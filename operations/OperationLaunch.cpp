@@ -5,11 +5,14 @@
 #include <QFileInfo>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
 #include "device/DumperProblemText.h"
+#include "device/HostOutputHold.h"
 #include "identification/Crc32.h"
 #include "identification/UserDataFolder.h"
 #include "operations/FamicomThread.h"
@@ -105,6 +108,85 @@ bool checkRamSizeSet(int ramSize, const LaunchOutput& output) {
     output.say(QCoreApplication::translate("MainTab", "Please set ram size."));
     output.separator();
     return false;
+}
+
+namespace {
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+bool refuseOnDumperVolume(const QString& filePath, const LaunchOutput& output) {
+    if (!isOnDumperVolume(localPath(filePath))) {
+        return false;
+    }
+    output.say(QCoreApplication::translate("MainTab",
+                                           "%1 is on the dumper's own volume: choose a file on "
+                                           "the computer. Nothing was sent to the dumper.")
+                   .arg(filePath));
+    output.separator();
+    return true;
+}
+
+}  // namespace
+
+bool checkOperationFile(int operation, const QString& filePath, const LaunchOutput& output,
+                        HostOutputHold& hold) {
+    if (filePath.isEmpty()) {
+        return true;  // no file chosen: prepareWorker says nothing either
+    }
+    if (refuseOnDumperVolume(filePath, output)) {
+        return false;
+    }
+    const std::string path = localPath(filePath);
+    if (operation == kWriteSave) {
+        if (QFileInfo::exists(filePath) && !isRegularHostFile(path)) {
+            output.say(QCoreApplication::translate("MainTab",
+                                                   "%1 is not a regular file, so it cannot be "
+                                                   "loaded as a save file. Nothing was sent to "
+                                                   "the dumper.")
+                           .arg(filePath));
+            output.separator();
+            return false;
+        }
+        return true;
+    }
+    if (operation != kDumpRom && operation != kReadSave) {
+        return true;
+    }
+    const std::string target = resolvedHostPath(path);
+    if (target.empty()) {
+        output.say(QCoreApplication::translate("MainTab",
+                                               "The folder of %1 does not exist. Nothing was "
+                                               "sent to the dumper.")
+                       .arg(filePath));
+        output.separator();
+        return false;
+    }
+    if (QFileInfo(QFile::decodeName(target.c_str())).isDir()) {
+        output.say(QCoreApplication::translate("MainTab",
+                                               "%1 is a folder, not a file. Nothing was sent to "
+                                               "the dumper.")
+                       .arg(filePath));
+        output.separator();
+        return false;
+    }
+    HostOutputHold held(target);
+    if (!held.readerPresent()) {
+        output.say(QCoreApplication::translate("MainTab",
+                                               "Nothing reads from the FIFO %1: start the program "
+                                               "that reads it first. Nothing was sent to the "
+                                               "dumper.")
+                       .arg(filePath));
+        output.separator();
+        return false;
+    }
+    hold = std::move(held);
+    return true;
+}
+
+bool checkOtherOutput(const QString& filePath, const LaunchOutput& output) {
+    return !refuseOnDumperVolume(filePath, output);
 }
 
 QString flashImageProblem(const uint8_t* header) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class FamicomThread;
+class HostOutputHold;
 
 // The cartridge description of the settings panel; defaults are its start values.
 struct CartridgeSettings {
@@ -65,6 +66,17 @@ std::optional<uint32_t> currentTailCrc();
 // Read RAM and Write RAM need a save-RAM size: false (with the message and a
 // separator) when it is 0.
 bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
+
+// The checks of the operation's file before the dumper is taken, so that a
+// file that cannot be used costs neither a run nor the dumper: no file on a
+// dumper's own volume; an output (dump, read save RAM) whose folder exists and
+// that is no folder, and a FIFO only while something reads from it (`hold` then
+// keeps it open until the save); a save file to write to the cartridge that is
+// a regular file. False after saying why; nothing is sent to the dumper.
+bool checkOperationFile(int operation, const QString& filePath, const LaunchOutput& output,
+                        HostOutputHold& hold);
+// The same for another file the run writes (a report): on no dumper's volume.
+bool checkOtherOutput(const QString& filePath, const LaunchOutput& output);
 
 // Reads the header of an image offered for flashing. Returns the mapper number
 // it names (0-255), or -1 after reporting why the file is refused: not a

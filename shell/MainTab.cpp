@@ -240,6 +240,7 @@ void MainTab::setEnabledButtons(bool stan) {
 }
 
 void MainTab::print_error(int err) {
+    heldOutput_ = HostOutputHold();
     if (err == 0) {
         info(tr(">Operation failure."));
     } else if (err == 1) {
@@ -277,6 +278,9 @@ void MainTab::save_report() {
         return;
     }
     const QString path = withFilterSuffix(chosen, filter);
+    if (!checkOtherOutput(path, output())) {
+        return;
+    }
     const QString text = runReportText(worker_->summary, console_->toPlainText().split('\n'),
                                        QDateTime::currentDateTime());
     info((saveRunReport(path, text) ? tr("Report saved to:")
@@ -316,9 +320,11 @@ CartridgeSettings MainTab::currentSettings() const {
 
 bool MainTab::prepareWorker(int operation, const QString& filePath) {
     const CartridgeSettings values = currentSettings();
-    if (::prepareWorker(*worker_, values, filePath, output())) {
+    if (checkOperationFile(operation, filePath, output(), heldOutput_) &&
+        ::prepareWorker(*worker_, values, filePath, output())) {
         return true;
     }
+    heldOutput_ = HostOutputHold();
     // A launch refused once a file was chosen is what the report then tells
     // of, as the command line's does; a dialog closed without one is not.
     if (!filePath.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "device/HostOutputHold.h"
 #include "operations/OperationLaunch.h"
 #include "operations/SaveFileName.h"
 
@@ -64,8 +65,8 @@ private:
     // The save dialog of Dump and Read RAM.
     QString askSaveFile(const QString& caption, const QString& filter);
     CartridgeSettings currentSettings() const;
-    // Prepares the worker for `operation` on the chosen file; a refusal is
-    // recorded for the report.
+    // The file checks and the launch preparation of `operation` on the chosen
+    // file; a refusal is recorded for the report.
     bool prepareWorker(int operation, const QString& filePath);
     void launch(int operation, const QString& filePath);
     void applyButtonStates();
@@ -83,6 +84,7 @@ private:
     FamicomThread* worker_;  // no parent; outlives the page while it still runs
 
     IdentifiedCartridge identified_;  // by the last Info run
+    HostOutputHold heldOutput_;       // a FIFO the running operation saves to
     bool idle_ = true;                // setEnabledButtons(true) state
     bool blocked_ = false;            // another tab's worker runs
 };

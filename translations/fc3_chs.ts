@@ -254,6 +254,16 @@
     <message>
         <source>Stopped on request: the save was written whole, but not read back.</source>
         <translation>已按要求停止：存档已完整写入，但未回读。</translation>
+        <source>There is not enough free space for the file; the old file was left as it was.</source>
+        <translation>磁盘空间不足，无法保存文件；原有文件保持不变。</translation>
+    </message>
+    <message>
+        <source>Nothing reads from the FIFO any more; nothing was written to it.</source>
+        <translation>已经没有程序在读取该 FIFO；没有写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</source>
+        <translation>该文件只能原地覆盖写入，而写入中途失败：文件现在只包含部分新内容。</translation>
     </message>
 </context>
 <context>
@@ -640,6 +650,26 @@
     <message>
         <source>Progress</source>
         <translation>进度</translation>
+    </message>
+    <message>
+        <source>%1 is on the dumper&apos;s own volume: choose a file on the computer. Nothing was sent to the dumper.</source>
+        <translation>%1 位于读卡器自身的卷上：请选择电脑上的文件。没有向读卡器发送任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file, so it cannot be loaded as a save file. Nothing was sent to the dumper.</source>
+        <translation>%1 不是普通文件，无法作为存档文件载入。没有向读卡器发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The folder of %1 does not exist. Nothing was sent to the dumper.</source>
+        <translation>%1 所在的文件夹不存在。没有向读卡器发送任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file. Nothing was sent to the dumper.</source>
+        <translation>%1 是文件夹，不是文件。没有向读卡器发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</source>
+        <translation>没有程序在读取 FIFO %1：请先启动读取它的程序。没有向读卡器发送任何内容。</translation>
     </message>
 </context>
 <context>

@@ -254,6 +254,16 @@
     <message>
         <source>Stopped on request: the save was written whole, but not read back.</source>
         <translation>Stopped on request: the save was written whole, but not read back.</translation>
+        <source>There is not enough free space for the file; the old file was left as it was.</source>
+        <translation>There is not enough free space for the file; the old file was left as it was.</translation>
+    </message>
+    <message>
+        <source>Nothing reads from the FIFO any more; nothing was written to it.</source>
+        <translation>Nothing reads from the FIFO any more; nothing was written to it.</translation>
+    </message>
+    <message>
+        <source>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</source>
+        <translation>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</translation>
     </message>
 </context>
 <context>
@@ -640,6 +650,26 @@
     <message>
         <source>Progress</source>
         <translation>Progress</translation>
+    </message>
+    <message>
+        <source>%1 is on the dumper&apos;s own volume: choose a file on the computer. Nothing was sent to the dumper.</source>
+        <translation>%1 is on the dumper&apos;s own volume: choose a file on the computer. Nothing was sent to the dumper.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file, so it cannot be loaded as a save file. Nothing was sent to the dumper.</source>
+        <translation>%1 is not a regular file, so it cannot be loaded as a save file. Nothing was sent to the dumper.</translation>
+    </message>
+    <message>
+        <source>The folder of %1 does not exist. Nothing was sent to the dumper.</source>
+        <translation>The folder of %1 does not exist. Nothing was sent to the dumper.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file. Nothing was sent to the dumper.</source>
+        <translation>%1 is a folder, not a file. Nothing was sent to the dumper.</translation>
+    </message>
+    <message>
+        <source>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</source>
+        <translation>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</translation>
     </message>
 </context>
 <context>

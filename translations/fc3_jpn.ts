@@ -254,6 +254,16 @@
     <message>
         <source>Stopped on request: the save was written whole, but not read back.</source>
         <translation>要求により中止しました。セーブは最後まで書き込みましたが、読み戻していません。</translation>
+        <source>There is not enough free space for the file; the old file was left as it was.</source>
+        <translation>ファイルを保存する空き容量が足りません。以前のファイルはそのまま残してあります。</translation>
+    </message>
+    <message>
+        <source>Nothing reads from the FIFO any more; nothing was written to it.</source>
+        <translation>FIFO を読み取っているものがなくなりました。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</source>
+        <translation>ファイルはその場で上書きするしかなく、書き込みが途中で失敗しました。ファイルには新しい内容の一部しか入っていません。</translation>
     </message>
 </context>
 <context>
@@ -640,6 +650,26 @@
     <message>
         <source>Progress</source>
         <translation>進行状況</translation>
+    </message>
+    <message>
+        <source>%1 is on the dumper&apos;s own volume: choose a file on the computer. Nothing was sent to the dumper.</source>
+        <translation>%1 はダンパー自身のボリューム上にあります。コンピューター上のファイルを選んでください。ダンパーには何も送信していません。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file, so it cannot be loaded as a save file. Nothing was sent to the dumper.</source>
+        <translation>%1 は通常のファイルではないため、セーブファイルとして読み込めません。ダンパーには何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The folder of %1 does not exist. Nothing was sent to the dumper.</source>
+        <translation>%1 のフォルダーが存在しません。ダンパーには何も送信していません。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file. Nothing was sent to the dumper.</source>
+        <translation>%1 はファイルではなくフォルダーです。ダンパーには何も送信していません。</translation>
+    </message>
+    <message>
+        <source>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</source>
+        <translation>FIFO %1 を読み取っているものがありません。先に読み取るプログラムを起動してください。ダンパーには何も送信していません。</translation>
     </message>
 </context>
 <context>

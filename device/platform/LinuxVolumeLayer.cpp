@@ -310,6 +310,27 @@ std::string LinuxVolumeLayer::filePath(char letter, const char* fileName) {
     return v.mountPoint + "/" + fileName;
 }
 
+bool LinuxVolumeLayer::holdsPath(char letter, const std::string& path) {
+    RemovableVolume v;
+    if (path.empty() || !findVolume(letter, &v)) {
+        return false;
+    }
+    if (v.mountPoint != "/" && (path == v.mountPoint || path.rfind(v.mountPoint + "/", 0) == 0)) {
+        return true;
+    }
+    // The file, or the nearest folder above it that exists.
+    std::string probe = path;
+    struct stat st;
+    while (::stat(probe.c_str(), &st) != 0) {
+        const size_t slash = probe.rfind('/');
+        if (slash == std::string::npos || probe == "/") {
+            return false;
+        }
+        probe = slash == 0 ? "/" : probe.substr(0, slash);
+    }
+    return st.st_dev == makedev(v.major, v.minor);
+}
+
 bool LinuxVolumeLayer::volumeOfPath(const std::string& path, RemovableVolume* volume) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {

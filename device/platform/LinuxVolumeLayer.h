@@ -61,6 +61,9 @@ public:
     bool isEmulatedDumper(char letter) override;
     std::string rootPath(char letter) override;
     std::string filePath(char letter, const char* fileName) override;
+    // Under the mount point, or anywhere on the mounted filesystem (a second
+    // mount of it, a bind mount of a folder of it).
+    bool holdsPath(char letter, const std::string& path) override;
     IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                           uint32_t length, uint32_t* delivered) override;
     IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,

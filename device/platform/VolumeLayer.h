@@ -60,6 +60,9 @@ public:
     }
     // The path of a file in the volume's root directory.
     virtual std::string filePath(char letter, const char* fileName) = 0;
+    // True when a file at `path` (absolute, links resolved; it need not exist)
+    // lies on the volume. By default: under the volume's root path.
+    virtual bool holdsPath(char letter, const std::string& path);
 
     // One uncached read of `length` bytes at `offset`, bypassing every cache, into
     // any buffer (the layer handles buffer alignment). Offset and length must suit

@@ -62,6 +62,26 @@ std::string Win32VolumeLayer::filePath(char letter, const char* fileName) {
     return rootPath(letter) + fileName;
 }
 
+bool Win32VolumeLayer::holdsPath(char letter, const std::string& path) {
+    char mountPoint[MAX_PATH + 1] = {};
+    if (path.empty() || !GetVolumePathNameA(path.c_str(), mountPoint, sizeof mountPoint)) {
+        return false;
+    }
+    // Volumes are told apart by their names ("\\?\Volume{...}\"): a volume
+    // mounted on a folder of another drive is still the dumper's.
+    char pathVolume[64] = {};
+    char driveVolume[64] = {};
+    if (GetVolumeNameForVolumeMountPointA(mountPoint, pathVolume, sizeof pathVolume) &&
+        GetVolumeNameForVolumeMountPointA(rootPath(letter).c_str(), driveVolume,
+                                          sizeof driveVolume)) {
+        return std::strcmp(pathVolume, driveVolume) == 0;
+    }
+    const char drive = mountPoint[0] >= 'a' && mountPoint[0] <= 'z'
+                           ? static_cast<char>(mountPoint[0] - 'a' + 'A')
+                           : mountPoint[0];
+    return mountPoint[1] == ':' && drive == letter;
+}
+
 IoStatus Win32VolumeLayer::readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                                         uint32_t length, uint32_t* delivered) {
     *delivered = 0;
@@ -124,6 +144,18 @@ IoStatus Win32VolumeLayer::writeReplacing(const std::string& path, const uint8_t
     }
     *written = done;
     return status;
+}
+
+IoStatus Win32VolumeLayer::checkFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const IoStatus status = statusFromLastError();
+        return status == IoStatus::NotFound ? IoStatus::NotFound : IoStatus::DeviceError;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return IoStatus::Refused;
+    }
+    return IoStatus::Ok;
 }
 
 // Another program of this project talking to the same dumper would mix its

@@ -17,10 +17,14 @@ public:
     std::string rootPath(char letter) override;
     bool isEmulatedDumper(char letter) override;
     std::string filePath(char letter, const char* fileName) override;
+    // On the same volume as the drive, also through a folder it is mounted on.
+    bool holdsPath(char letter, const std::string& path) override;
     IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                           uint32_t length, uint32_t* delivered) override;
     IoStatus writeReplacing(const std::string& path, const uint8_t* data, uint32_t length,
                             uint32_t* written) override;
+    // NotFound, Refused for a folder or a link (a reparse point), else Ok.
+    IoStatus checkFile(const std::string& path) override;
     LockStatus lockVolume(char letter, int waitMs) override;
     void unlockVolume() override;
     ~Win32VolumeLayer() override;

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -181,17 +187,80 @@ TEST(WriteHostFileTest, EachKindOfTargetGetsTheDataAndKeepsWhatItIs) {
     }
 }
 
-TEST(WriteHostFileTest, FifoIsWrittenToNotReplaced) {
+// A FIFO is written to while something reads from it; without a reader the
+// save fails at once instead of waiting for one (with the dumper held).
+TEST(WriteHostFileTest, FifoIsWrittenToWhileReadAndRefusedAtOnceWithoutAReader) {
     TempDir dir;
     const std::string fifo = dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    HostWriteProblem problem = HostWriteProblem::None;
+    EXPECT_EQ(writeHostFile(fifo, kNew.data(), static_cast<uint32_t>(kNew.size()), &problem), 0u);
+    EXPECT_EQ(problem, HostWriteProblem::NoReader);
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
     std::vector<uint8_t> received;
-    std::thread reader([&] { received = contents(fifo); });
-    const uint32_t written = writeHostFile(fifo, kNew.data(), static_cast<uint32_t>(kNew.size()));
-    reader.join();
+    std::thread drain([&] {
+        uint8_t chunk[512];
+        ssize_t n;
+        while ((n = ::read(reader, chunk, sizeof chunk)) > 0) {
+            received.insert(received.end(), chunk, chunk + n);
+        }
+    });
+    const uint32_t written =
+        writeHostFile(fifo, kNew.data(), static_cast<uint32_t>(kNew.size()), &problem);
+    drain.join();
+    ::close(reader);
     EXPECT_EQ(written, kNew.size());
+    EXPECT_EQ(problem, HostWriteProblem::None);
     EXPECT_EQ(received, kNew);
     EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+
+    // The reader goes away after the first bytes: the save fails, and the
+    // program lives on (no SIGPIPE reaches it).
+    const std::vector<uint8_t> big = bytes(1 << 20, 7);
+    const int quitter = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(quitter, 0);
+    ASSERT_EQ(::fcntl(quitter, F_SETFL, 0), 0);
+    std::thread early([&] {
+        uint8_t chunk[4096];
+        [[maybe_unused]] const ssize_t n = ::read(quitter, chunk, sizeof chunk);
+        ::close(quitter);
+    });
+    EXPECT_EQ(writeHostFile(fifo, big.data(), static_cast<uint32_t>(big.size()), &problem), 0u);
+    early.join();
+    EXPECT_EQ(problem, HostWriteProblem::NoReader);
+}
+
+// Only a regular file is read, and nothing waits: a FIFO without a writer, a
+// folder and a device all read as nothing, at once. A child with an alarm
+// turns a wait into a failure.
+TEST(ReadHostFileTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    fs::create_directory(dir.file("folder"));
+    // The zero device's numbers, as a node of our own (it would read without end).
+    const bool device = ::mknod(dir.file("zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+    put(dir.file("game.sav"), kOld);
+    const int status = inChild([&] {
+        ::alarm(10);
+        uint8_t buffer[64] = {};
+        for (const char* name : {"pipe", "folder", "zero"}) {
+            if (readHostFile(dir.file(name), buffer, sizeof buffer, 0) != 0) {
+                return 1;
+            }
+        }
+        return readHostFile(dir.file("game.sav"), buffer, sizeof buffer, 100) == sizeof buffer &&
+                       std::equal(buffer, buffer + sizeof buffer, kOld.begin() + 100)
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(status, 0) << "-1: a read waited, 1: a read delivered, 2: the file was not read"
+                         << (device ? "" : " (no device node here)");
+    EXPECT_TRUE(isRegularHostFile(dir.file("game.sav")));
+    EXPECT_FALSE(isRegularHostFile(dir.file("pipe")));
+    EXPECT_FALSE(isRegularHostFile(dir.file("folder")));
 }
 
 TEST(WriteHostFileTest, TargetsThatCannotBeSavedFailAndKeepEverything) {
@@ -289,6 +358,176 @@ TEST(WriteHostFileTest, FullDiskLeavesTheOldContentsAndNoTemporaryFile) {
     }
     EXPECT_EQ(status, 0) << "1: setup, 2: the write claimed success, 3: the old contents were "
                             "damaged, 4: a temporary file stayed behind";
+}
+
+// Makes fallocate() fail in this process as on a filesystem without it
+// (exFAT, many FUSE filesystems), so that the other way of making room runs.
+bool withoutFallocate() {
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fallocate, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]),
+                                 filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A file with another hard link is written in place, on a full disk (a 64 KiB
+// tmpfs in a mount namespace of a child's own). New contents that do not fit
+// change nothing, in either name; contents that fit in the old file's own
+// room are written, and a shorter file is cut to its length.
+TEST(WriteHostFileTest, InPlaceOnAFullDiskChangesNothingUnlessTheNewContentsFit) {
+    const std::vector<uint8_t> old = bytes(30000, 3);
+    const std::vector<uint8_t> tooBig = bytes(40000, 50);
+    const std::vector<uint8_t> fits = bytes(32768, 70);  // the old file's 8 pages
+    const std::vector<uint8_t> shorter = bytes(1000, 90);
+    for (const bool reserving : {true, false}) {
+        SCOPED_TRACE(reserving ? "room reserved with fallocate" : "a filesystem without fallocate");
+        TempDir dir;
+        const std::string volume = dir.file("small");
+        fs::create_directory(volume);
+        const int status = inChild([&] {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") != 0 ||
+                (!reserving && !withoutFallocate())) {
+                return kSkipped;
+            }
+            const std::string save = volume + "/game.sav";
+            const std::string backup = volume + "/backup.sav";
+            put(save, old);
+            if (contents(save) != old || ::link(save.c_str(), backup.c_str()) != 0) {
+                return 1;
+            }
+            // Everything else the disk holds goes to a filler.
+            const int filler = ::open((volume + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+            const std::vector<uint8_t> page(4096, 0xEE);
+            while (::write(filler, page.data(), page.size()) > 0) {
+            }
+            ::close(filler);
+
+            HostWriteProblem problem = HostWriteProblem::None;
+            if (writeHostFile(save, tooBig.data(), static_cast<uint32_t>(tooBig.size()),
+                              &problem) != 0 ||
+                problem != HostWriteProblem::NoSpace) {
+                return 2;
+            }
+            if (contents(save) != old || contents(backup) != old) {
+                return 3;
+            }
+            if (writeHostFile(backup, fits.data(), static_cast<uint32_t>(fits.size())) !=
+                    fits.size() ||
+                contents(save) != fits) {
+                return 4;
+            }
+            if (writeHostFile(save, shorter.data(), static_cast<uint32_t>(shorter.size())) !=
+                    shorter.size() ||
+                contents(backup) != shorter) {
+                return 5;
+            }
+            return names(volume) == std::vector<std::string>{"backup.sav", "filler", "game.sav"}
+                       ? 0
+                       : 6;
+        });
+        if (status == kSkipped) {
+            GTEST_SKIP() << "no private mount namespace with a tmpfs (needs root), or no seccomp";
+        }
+        EXPECT_EQ(status, 0) << "1: setup, 2: too big a file claimed success or gave no NoSpace, "
+                                "3: the old contents were damaged, 4: contents that fit were not "
+                                "written, 5: the shorter file was not cut, 6: a file stayed behind";
+    }
+}
+
+// The bytes of a POSIX access control list as its extended attribute holds
+// them: owner rw, one named user, group r, mask rw, others nothing.
+std::vector<uint8_t> accessList(uint32_t user, uint16_t userPerm) {
+    std::vector<uint8_t> out;
+    auto u16 = [&out](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto u32 = [&u16](uint32_t v) {
+        u16(static_cast<uint16_t>(v));
+        u16(static_cast<uint16_t>(v >> 16));
+    };
+    u32(2);  // version
+    const struct {
+        uint16_t tag, perm;
+        uint32_t id;
+    } entries[] = {{0x01, 6, 0xFFFFFFFF},
+                   {0x02, userPerm, user},
+                   {0x04, 4, 0xFFFFFFFF},
+                   {0x10, 6, 0xFFFFFFFF},
+                   {0x20, 0, 0xFFFFFFFF}};
+    for (const auto& e : entries) {
+        u16(e.tag);
+        u16(e.perm);
+        u32(e.id);
+    }
+    return out;
+}
+
+std::vector<uint8_t> attribute(const std::string& path, const char* name) {
+    std::vector<uint8_t> value(4096);
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    return value;
+}
+
+// A file replaced through a temporary file keeps exactly its extended
+// attributes: its user attributes and its own access list are copied, and the
+// access list that the folder's default list gives every new file is not
+// added to a file that had none.
+TEST(WriteHostFileTest, ReplacedFileKeepsExactlyItsExtendedAttributes) {
+    TempDir dir;
+    const std::string folder = dir.file("shared");
+    fs::create_directory(folder);
+    const std::string plain = folder + "/plain.sav";
+    const std::string listed = folder + "/listed.sav";
+    put(plain, kOld);
+    put(listed, kOld);
+    const char kOrigin[] = "cartridge 1";
+    if (::setxattr(plain.c_str(), "user.fcdumper.origin", kOrigin, sizeof kOrigin, 0) != 0) {
+        GTEST_SKIP() << "the test folder's filesystem refuses user attributes";
+    }
+    const std::vector<uint8_t> own = accessList(65534, 4);
+    const std::vector<uint8_t> inherited = accessList(65533, 6);
+    if (::setxattr(listed.c_str(), "system.posix_acl_access", own.data(), own.size(), 0) != 0 ||
+        ::setxattr(folder.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(),
+                   0) != 0) {
+        GTEST_SKIP() << "the test folder's filesystem has no access control lists";
+    }
+    const ino_t plainInode = statOf(plain).st_ino;
+    const ino_t listedInode = statOf(listed).st_ino;
+    for (const std::string& path : {plain, listed}) {
+        ASSERT_EQ(writeHostFile(path, kNew.data(), static_cast<uint32_t>(kNew.size())),
+                  kNew.size());
+        EXPECT_EQ(contents(path), kNew);
+    }
+    // Replaced, not written in place (which would keep everything anyway).
+    EXPECT_NE(statOf(plain).st_ino, plainInode);
+    EXPECT_NE(statOf(listed).st_ino, listedInode);
+    EXPECT_EQ(attribute(plain, "user.fcdumper.origin"),
+              std::vector<uint8_t>(kOrigin, kOrigin + sizeof kOrigin));
+    EXPECT_TRUE(attribute(plain, "system.posix_acl_access").empty());
+    EXPECT_EQ(attribute(listed, "system.posix_acl_access"), own);
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"listed.sav", "plain.sav"}));
+}
+
+// Where a save lands: links followed, folders made absolute.
+TEST(ResolvedHostPathTest, FollowsLinksToWhereTheFileIsWritten) {
+    TempDir dir;
+    fs::create_directory(dir.file("real"));
+    fs::create_symlink("real", dir.file("folder-link"));
+    fs::create_symlink("folder-link/target.nes", dir.file("file-link"));
+    const std::string real = fs::canonical(dir.file("real")).string();
+    EXPECT_EQ(resolvedHostPath(dir.file("folder-link/new.nes")), real + "/new.nes");
+    EXPECT_EQ(resolvedHostPath(dir.file("file-link")), real + "/target.nes");
+    EXPECT_EQ(resolvedHostPath(dir.file("missing/new.nes")), "");
+    EXPECT_EQ(resolvedHostPath(""), "");
 }
 
 }  // namespace

@@ -5,6 +5,19 @@
 
 #include <QCryptographicHash>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,6 +121,87 @@ TEST_F(VerifyCommand, UnknownUnreadableAndUsage) {
         EXPECT_EQ(r.status, c.status) << said;
         EXPECT_NE(said.find(c.output), std::string::npos) << said;
     }
+}
+
+// fcdumper-cli verify FILE in a child of this process, killed after 20 s: its
+// exit status (-1 when it was killed or did not exit), what it said, and its
+// peak memory in KiB.
+struct MeasuredRun {
+    int status = -1;
+    std::string said;
+    long peakKiB = 0;
+};
+
+MeasuredRun verifyMeasured(const fs::path& dir, const std::string& file) {
+    const std::string output = (dir / "measured.txt").string();
+    const std::string program = FC_BIN_DIR "/fcdumper-cli";
+    MeasuredRun run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), "verify", file.c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    pid_t done = 0;
+    while ((done = ::wait4(pid, &status, WNOHANG, &usage)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done != pid) {
+        ::kill(pid, SIGKILL);
+        ::wait4(pid, &status, 0, &usage);
+        return run;
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKiB = usage.ru_maxrss;
+    std::ifstream in(output);
+    run.said.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+// What is not a regular file is refused at once: a folder, a FIFO (which
+// would wait for a writer) and a device (which would deliver without end).
+// Of a large file only what the header declares is read: 1 GiB (sparse)
+// after a 40 KiB image verifies as the image, at a small cost in memory.
+TEST_F(VerifyCommand, OnlyRegularFilesAndOnlyTheDeclaredBytesAreRead) {
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    std::vector<std::string> refused = {"folder", "pipe"};
+    // The zero device's numbers, as a node of our own.
+    if (::mknod((dir_ / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0) {
+        refused.push_back("zero");
+    }
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        const MeasuredRun r = verifyMeasured(dir_, (dir_ / name).string());
+        EXPECT_EQ(r.status, 1) << r.said;
+        EXPECT_NE(r.said.find("is not a regular file"), std::string::npos) << r.said;
+    }
+
+    const std::string big = write("big.nes", cherubImage());
+    fs::resize_file(big, 1ull << 30);
+    const MeasuredRun r = verifyMeasured(dir_, big);
+    EXPECT_EQ(r.status, 0) << r.said;
+    EXPECT_NE(r.said.find("Verified: Chubby Cherub (USA)"), std::string::npos) << r.said;
+    EXPECT_LT(r.peakKiB, 256 * 1024) << "the whole file was read";
+
+    // A header that declares nothing: everything after it counts, up to what
+    // any cartridge can hold; beyond that the file is not read at all.
+    std::vector<uint8_t> empty = cherubImage();
+    empty[4] = empty[5] = 0;
+    const std::string nothing = write("nothing.nes", empty);
+    fs::resize_file(nothing, 1ull << 30);
+    const MeasuredRun none = verifyMeasured(dir_, nothing);
+    EXPECT_EQ(none.status, 1) << none.said;
+    EXPECT_NE(none.said.find("more than any cartridge"), std::string::npos) << none.said;
+    EXPECT_LT(none.peakKiB, 256 * 1024);
 }
 
 // The image of fcdumper-emu generate --mapper 0 --prg 32K --chr 8K --seed N,

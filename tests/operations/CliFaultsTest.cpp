@@ -3,14 +3,18 @@
 // the same dumper, Ctrl-C, and a crafted volume.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -307,34 +311,210 @@ TEST(CliFaults, CtrlCStopsAfterTheTransferInFlightAndWritesNothing) {
     EXPECT_EQ(readText(dumper.path("out.nes")), "old");
 }
 
-// The write is finished whole; the read-back, which only reads, is what the
-// interrupt stops, and the run says so and ends as interrupted.
-TEST(CliFaults, CtrlCDuringASaveRamWriteFinishesTheWrite) {
-    emu::CartridgeSpec spec = nromSpec(true);
-    MountedDumper dumper(spec, "--timing");
-    ASSERT_TRUE(dumper.ok());
+// A stop signal during a save-RAM write lets the write finish whole: SIGTERM, a
+// hang-up (the terminal closed) told twice, as the terminal and the shell
+// both tell of it, and a hang-up after a Ctrl-C, which is not the second
+// signal that ends the program at once.
+TEST(CliFaults, StopSignalsDuringASaveRamWriteFinishTheWrite) {
+    const struct {
+        const char* name;
+        std::vector<int> signals;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}},
+        {"SIGHUP twice", {SIGHUP, SIGHUP}},
+        {"Ctrl-C, then SIGHUP", {SIGINT, SIGHUP}},
+    };
     std::vector<uint8_t> save(8192);
     for (size_t i = 0; i < save.size(); ++i) {
         save[i] = static_cast<uint8_t>(i * 7 + 3);
     }
-    writeBytes(dumper.path("in.sav"), save);
-    Background write("write-ram " + quoted(dumper.path("in.sav")) + " --ram 8K",
-                     dumper.path("log.txt"));
-    ASSERT_TRUE(waitFor(dumper.path("log.txt"), "Start write SRAM...", std::chrono::seconds(30)));
-    kill(write.pid(), SIGTERM);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MountedDumper dumper(nromSpec(true), "--timing");
+        ASSERT_TRUE(dumper.ok());
+        writeBytes(dumper.path("in.sav"), save);
+        Background write("write-ram " + quoted(dumper.path("in.sav")) + " --ram 8K",
+                         dumper.path("log.txt"));
+        ASSERT_TRUE(
+            waitFor(dumper.path("log.txt"), "Start write SRAM...", std::chrono::seconds(30)));
+        for (int signo : c.signals) {
+            kill(write.pid(), signo);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        int status = 0;
+        ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
+        // The read-back, which only reads, is what the stop skips; the run
+        // says so and ends as stopped by the first signal.
+        const std::string out = readText(dumper.path("log.txt"));
+        EXPECT_NE(out.find("the save-RAM write is finished first"), std::string::npos) << out;
+        EXPECT_NE(out.find("SRAM write finish.\nStopped on request: the save was written whole, "
+                           "but not read back.\n>Operation failure."),
+                  std::string::npos)
+            << out;
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signals.front());
+        const Result back = cli("read-ram " + quoted(dumper.path("back.sav")) + " --ram 8K");
+        ASSERT_EQ(back.status, 0) << back.out;
+        EXPECT_EQ(readBytes(dumper.path("back.sav")), save);
+    }
+}
+
+// The dumper's volume stops answering in the middle of a dump: the transfer
+// in flight never ends and no signal can end the thread that waits for it.
+// The second Ctrl-C still ends the program at once, says why, and the old
+// file stays.
+TEST(CliFaults, ASecondCtrlCEndsTheProgramAtOnceWhenTheDumperStopsAnswering) {
+    const fs::path freeze =
+        fs::path(::testing::TempDir()) / ("fc-freeze-" + std::to_string(::getpid()));
+    fs::remove(freeze);
+    MountedDumper dumper(bigMmc3(), "--timing --freeze-while " + quoted(freeze));
+    ASSERT_TRUE(dumper.ok());
+    writeBytes(dumper.path("out.nes"), {'o', 'l', 'd'});
+    Background dump("dump " + quoted(dumper.path("out.nes")) + kBigDump, dumper.path("log.txt"));
+    ASSERT_TRUE(waitFor(dumper.path("log.txt"), "Start dump PRG...", std::chrono::seconds(30)));
+    writeBytes(freeze, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(dump.pid(), SIGINT);
+    ASSERT_TRUE(waitFor(dumper.path("log.txt"), "Press Ctrl-C again", std::chrono::seconds(10)));
+    const auto start = Clock::now();
+    kill(dump.pid(), SIGINT);
     int status = 0;
-    ASSERT_TRUE(write.wait(std::chrono::seconds(60), &status));
+    const bool ended = dump.wait(std::chrono::seconds(10), &status);
+    const auto took = Clock::now() - start;
+    fs::remove(freeze);  // the volume answers again, and the waiting run can end
+    ASSERT_TRUE(ended);
+    EXPECT_LT(took, std::chrono::seconds(2));
     const std::string out = readText(dumper.path("log.txt"));
-    EXPECT_NE(out.find("the save-RAM write is finished first"), std::string::npos) << out;
-    EXPECT_NE(out.find("SRAM write finish.\nStopped on request: the save was written whole, "
-                       "but not read back.\n>Operation failure."),
-              std::string::npos)
+    EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGINT
+                                    : WEXITSTATUS(status) == 128 + SIGINT)
         << out;
+    EXPECT_NE(out.find("The dumper's volume does not answer"), std::string::npos) << out;
+    EXPECT_EQ(readText(dumper.path("out.nes")), "old");
+    EXPECT_TRUE(temporaries(dumper.dir()).empty());
+}
+
+// A FIFO as the image to write, or as the save file to load, is refused at
+// once when nothing is at its other end, before the dumper is taken: nothing
+// is sent. A FIFO that is read receives the image.
+TEST(CliFaults, FifosAreRefusedAtOnceUnlessSomethingIsAtTheOtherEnd) {
+    const std::string trace = ::testing::TempDir() + "fifo-trace.txt";
+    MountedDumper dumper(nromSpec(true), "--trace '" + trace + "'");
+    ASSERT_TRUE(dumper.ok());
+    ASSERT_EQ(::mkfifo(dumper.path("out.nes").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dumper.path("in.sav").c_str(), 0600), 0);
+    const struct {
+        std::string arguments;
+        const char* said;
+    } cases[] = {
+        {"dump " + quoted(dumper.path("out.nes")) + " --prg 32K --chr 8K",
+         "Nothing reads from the FIFO"},
+        {"read-ram " + quoted(dumper.path("out.nes")) + " --ram 8K", "Nothing reads from the FIFO"},
+        {"write-ram " + quoted(dumper.path("in.sav")) + " --ram 8K", "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Background refused(c.arguments, dumper.path("log.txt"));
+        int status = 0;
+        ASSERT_TRUE(refused.wait(std::chrono::seconds(10), &status)) << "it waited";
+        const std::string out = readText(dumper.path("log.txt"));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find("Nothing was sent to the dumper."), std::string::npos) << out;
+    }
+    EXPECT_EQ(readText(trace).find("frame"), std::string::npos) << readText(trace);
+
+    const Result read =
+        run("cat " + quoted(dumper.path("out.nes")) + " >" + quoted(dumper.path("got.nes")) +
+            " & sleep 0.2; " + kBin + "/fcdumper-cli dump " + quoted(dumper.path("out.nes")) +
+            " --prg 32K --chr 8K; wait");
+    EXPECT_NE(read.out.find(">Success!"), std::string::npos) << read.out;
+    const std::vector<uint8_t> got = readBytes(dumper.path("got.nes"));
+    ASSERT_EQ(got.size(), dumper.image().size());
+    EXPECT_TRUE(std::equal(got.begin() + 16, got.end(), dumper.image().begin() + 16));
+    fs::remove(trace);
+}
+
+// No file of a run may lie on the dumper's own volume, whichever way its path
+// leads there: refused before anything is sent, and nothing is made.
+TEST(CliFaults, FilesOnTheDumpersOwnVolumeAreRefusedBeforeAnythingIsSent) {
+    const std::string trace = ::testing::TempDir() + "own-volume-trace.txt";
+    MountedDumper dumper(nromSpec(true), "--trace '" + trace + "'");
+    ASSERT_TRUE(dumper.ok());
+    fs::create_directory_symlink(dumper.volume(), dumper.path("into-volume"));
+    const fs::path& volume = dumper.volume();
+    const struct {
+        std::string arguments;
+        std::string named;  // the file the refusal names
+    } cases[] = {
+        {"dump " + quoted(volume / "CMD.CMD") + " --prg 32K --chr 8K",
+         (volume / "CMD.CMD").string()},
+        {"dump " + quoted(dumper.path("into-volume/new.nes")) + " --prg 32K --chr 8K",
+         dumper.path("into-volume/new.nes").string()},
+        {"read-ram " + quoted(volume / "game.sav") + " --ram 8K", (volume / "game.sav").string()},
+        {"dump " + quoted(dumper.path("out.nes")) + " --prg 32K --chr 8K --report " +
+             quoted(volume / "report.txt"),
+         (volume / "report.txt").string()},
+        {"flash " + quoted(volume / "DUMP.ROM"), (volume / "DUMP.ROM").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Result r = cli(c.arguments);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find(c.named + " is on the dumper's own volume"), std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find(">Success!"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(readText(trace).find("frame"), std::string::npos) << readText(trace);
+    EXPECT_FALSE(fs::exists(dumper.path("out.nes")));
+    fs::remove(trace);
+}
+
+// The dump's file has a second hard link, so it is written in place, on a
+// disk with no room left (a 64 KiB tmpfs in a mount namespace of a child's
+// own): the dump fails with a clear message and both names keep the old file.
+TEST(CliFaults, ADumpThatDoesNotFitLeavesAHardLinkedFileAsItWas) {
+    MountedDumper dumper(nromSpec(false));
+    ASSERT_TRUE(dumper.ok());
+    const fs::path small = dumper.path("small");
+    fs::create_directory(small);
+    std::vector<uint8_t> old(30000);
+    for (size_t i = 0; i < old.size(); ++i) {
+        old[i] = static_cast<uint8_t>(i * 13 + 5);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("fctest", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            ::_exit(77);
+        }
+        writeBytes(small / "game.nes", old);
+        fs::create_hard_link(small / "game.nes", small / "backup.nes");
+        {
+            std::ofstream filler(small / "filler", std::ios::binary);
+            const std::vector<char> page(4096, 'f');
+            while (filler.write(page.data(), static_cast<std::streamsize>(page.size()))) {
+            }
+        }
+        const Result r = cli("dump " + quoted(small / "game.nes") + " --prg 32K --chr 8K");
+        writeBytes(dumper.path("said.txt"), std::vector<uint8_t>(r.out.begin(), r.out.end()));
+        const bool kept =
+            readBytes(small / "game.nes") == old && readBytes(small / "backup.nes") == old;
+        ::_exit(r.status != 1 ? 1 : !kept ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
-    const Result back = cli("read-ram " + quoted(dumper.path("back.sav")) + " --ram 8K");
-    ASSERT_EQ(back.status, 0) << back.out;
-    EXPECT_EQ(readBytes(dumper.path("back.sav")), save);
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here (needs root)";
+    }
+    const std::string said = readText(dumper.path("said.txt"));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the dump did not fail, 2: the old file changed\n"
+                                      << said;
+    EXPECT_NE(said.find("Save file error.\nThere is not enough free space for the file; the old "
+                        "file was left as it was."),
+              std::string::npos)
+        << said;
 }
 
 // The reading of the backup, before anything is written, stops at the first

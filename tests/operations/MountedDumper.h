@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "emulator/CartridgeGenerator.h"
@@ -83,7 +85,11 @@ public:
             (dir_ / "cart.nes").string() + "' " + options);
     }
     ~MountedDumper() {
-        if (mounted(volume_)) {
+        // A program that was left waiting for the volume keeps it busy a moment longer.
+        for (int attempt = 0; attempt < 50 && mounted(volume_); ++attempt) {
+            if (attempt > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
             run("fusermount3 -u '" + volume_.string() + "'");
         }
         std::error_code ec;

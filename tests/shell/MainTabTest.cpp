@@ -1,6 +1,7 @@
 // The "FC" page without a dumper at work: its start state, the slots through
 // which a worker reports, and every launch that is refused before the worker
 // starts.
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
@@ -201,6 +204,8 @@ TEST_F(MainTabTest, RefusedLaunchesLeaveThePageIdle) {
     ASSERT_TRUE(shelltest::writeFile(file("text.nes"), textFile));
     ASSERT_TRUE(shelltest::writeFile(file("noscript.nes"), noScriptImage));
     const QString noScriptPath = mapperScriptPath(noScript);
+    ASSERT_TRUE(QDir().mkdir(file("folder.sav")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.nes")).constData(), 0600), 0);
 
     const struct Case {
         const char* name;
@@ -260,6 +265,43 @@ TEST_F(MainTabTest, RefusedLaunchesLeaveThePageIdle) {
          file("in.sav"),
          {"open", "Get Save File.", ".", "FC/NES Save Files (*.sav)"},
          {"Can not open FC Dumper."}},
+        {"dump, the folder does not exist",
+         0,
+         0,
+         "dumpButton",
+         file("missing/out.nes"),
+         {"save", "Read ROM to...", ".", "FC/NES Rom (*.nes)"},
+         {"The folder of " + file("missing/out.nes") +
+              " does not exist. Nothing was sent to the dumper.",
+          "<hr>"}},
+        {"read RAM, a folder",
+         0,
+         8192,
+         "readRamButton",
+         file("folder.sav"),
+         {"save", "Read SRAM to...", ".", "FC/NES Save (*.sav)"},
+         {file("folder.sav") + " is a folder, not a file. Nothing was sent to the dumper.",
+          "<hr>"}},
+        // (The save dialog's answers carry the filter's suffix already.)
+        {"dump, a FIFO that nothing reads",
+         0,
+         0,
+         "dumpButton",
+         file("pipe.nes"),
+         {"save", "Read ROM to...", ".", "FC/NES Rom (*.nes)"},
+         {"Nothing reads from the FIFO " + file("pipe.nes") +
+              ": start the program that reads it first. Nothing was sent to the dumper.",
+          "<hr>"}},
+        {"write RAM, a FIFO",
+         0,
+         8192,
+         "writeRamButton",
+         file("pipe.nes"),
+         {"open", "Get Save File.", ".", "FC/NES Save Files (*.sav)"},
+         {file("pipe.nes") +
+              " is not a regular file, so it cannot be loaded as a save file. Nothing was sent "
+              "to the dumper.",
+          "<hr>"}},
         {"flash, dialog cancelled",
          0,
          0,

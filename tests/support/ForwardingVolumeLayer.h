@@ -21,6 +21,9 @@ public:
     std::string filePath(char letter, const char* fileName) override {
         return inner_.filePath(letter, fileName);
     }
+    bool holdsPath(char letter, const std::string& path) override {
+        return inner_.holdsPath(letter, path);
+    }
     platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                                     uint32_t length, uint32_t* delivered) override {
         return inner_.readUncached(path, offset, buffer, length, delivered);
