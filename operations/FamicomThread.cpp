@@ -18,6 +18,7 @@
 #include "identification/Crc32.h"
 #include "identification/HeaderFields.h"
 #include "identification/RomChecksums.h"
+#include "operations/DumpSizes.h"
 #include "operations/DumpVerification.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
@@ -103,6 +104,9 @@ bool FamicomThread::runOperation() {
     }
     switch (operation) {
         case 0:
+            if ((autoPrgSize || autoChrSize) && !chooseLargestSizes(*this)) {
+                return false;
+            }
             prgPos = kInesHeaderSize;
             chrPos = kInesHeaderSize + prgSize;
             prgEnd = chrPos;
@@ -250,6 +254,9 @@ bool FamicomThread::finishDump() {
     if (!dumpComplete()) {
         return false;
     }
+    if (autoPrgSize || autoChrSize) {
+        keepRepeatedSizes(*this);
+    }
     writeInesHeader(buffer.data(), prgSize, chrSize, mmcType, mirType, ramSize);
     const uint8_t* data = buffer.data();
     summary.prgCrc = calcCrc32(data + kInesHeaderSize, prgSize);
@@ -264,6 +271,12 @@ bool FamicomThread::finishDump() {
         emit log(line);
     }
     const CatalogueVerdict verdict = matchCatalogues(rom, summary.checksums);
+    // The catalogue lists a verified dump at these sizes, repeated or not.
+    if (!verdict.verified()) {
+        for (const QString& line : repetitionWarnings(*this)) {
+            emit log(line);
+        }
+    }
     const bool twice = passes == 2 || (passes != 1 && !verdict.verified());
     if (twice && !readSecondPass()) {
         return false;

@@ -39,6 +39,10 @@ public:
     // Dump only: a verified dump gets the catalogue's (NES 2.0) header instead
     // of the iNES header made from the settings.
     bool nes2Header = false;
+    // Dump only: the PRG or CHR size is found from the cartridge (DumpSizes.h);
+    // run() replaces prgSize or chrSize with the size kept.
+    bool autoPrgSize = false;
+    bool autoChrSize = false;
 
     // Working fields, meaningful while run() executes.
     std::atomic<int> cancelFlag{0};

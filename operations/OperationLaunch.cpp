@@ -63,6 +63,8 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     worker.ramSize = settings.ramSize;
     worker.passes = settings.passes;
     worker.nes2Header = settings.nes2Header;
+    worker.autoPrgSize = settings.autoPrgSize;
+    worker.autoChrSize = settings.autoChrSize;
 
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {

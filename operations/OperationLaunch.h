@@ -25,6 +25,9 @@ struct CartridgeSettings {
     // How a dump is checked and headed (not part of the panel's lists).
     int passes = 0;  // 0: a second read when the catalogue does not know the dump; 1 or 2
     bool nes2Header = false;
+    // The PRG or CHR size found from the cartridge instead (DumpSizes.h).
+    bool autoPrgSize = false;
+    bool autoChrSize = false;
 };
 
 struct LaunchOutput {

@@ -3,8 +3,36 @@
 // them, and for a flash waits for each erase to finish.
 #pragma once
 
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+
 class FamicomThread;
+struct ProbeSession;
 
 // True when the script steps succeeded: every entry call whose result counts
 // succeeded, the dumper took every transfer and no erase wait was cancelled.
 bool runMapperScript(FamicomThread* worker);
+
+// What an optional entry function that answers with a table of integers gave.
+struct ScriptAnswer {
+    enum Status {
+        Answered,    // a table: its integer slots are in `integers`
+        NoAnswer,    // null: the script could not tell
+        NotDefined,  // the script defines no such entry
+        Failed,      // the script did not load, the entry raised an error, or answered otherwise
+    };
+    Status status = Failed;
+    std::map<std::string, int32_t> integers;
+    // Failed: what the VM reported, or why the answer was refused; not logged.
+    QString report;
+};
+
+// Loads the worker's script into a fresh VM with the probe natives (bound to
+// `session`) and calls only `entry`, with d and the integers, for its answer.
+// print and show_log reach the worker's log.
+ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
+                            std::initializer_list<int32_t> integers, ProbeSession* session);

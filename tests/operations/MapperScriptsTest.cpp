@@ -291,7 +291,8 @@ public:
 QString infoTail() {
     QStringList said;
     IgnoredSettings settings;
-    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}, nullptr}, settings);
+    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}, nullptr, nullptr},
+                settings);
     const QString label = "Debug information: ";
     for (const QString& line : said) {
         if (line.startsWith(label)) {

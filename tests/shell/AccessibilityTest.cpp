@@ -152,6 +152,7 @@ TEST_F(AccessibilityTest, EveryControlOfBothWorkingTabsHasAName) {
         {child<QPushButton>("cancelButton"), "Cancel"},
         {child<QCheckBox>("oldAdapterBox"), "Enable old NES adapter support"},
         {child<QCheckBox>("nes2HeaderBox"), "NES 2.0 header"},
+        {child<QCheckBox>("sizesFromCartridgeBox"), "Sizes from the cartridge"},
     };
     for (const auto& n : named) {
         ASSERT_NE(n.widget, nullptr) << n.name;
@@ -175,21 +176,22 @@ TEST_F(AccessibilityTest, EveryControlOfBothWorkingTabsHasAName) {
 
 TEST_F(AccessibilityTest, TabGoesThroughSettingsButtonsCancelAndTheConsole) {
     ASSERT_TRUE(showActive());
-    const QStringList settings = {"mmcTypeList", "mirTypeList",   "prgSizeList",  "chrSizeList",
-                                  "ramSizeList", "oldAdapterBox", "nes2HeaderBox"};
+    const QStringList settings = {"mmcTypeList",   "mirTypeList",          "prgSizeList",
+                                  "chrSizeList",   "ramSizeList",          "oldAdapterBox",
+                                  "nes2HeaderBox", "sizesFromCartridgeBox"};
     const QStringList operations = {"infoButton", "dumpButton", "readRamButton", "flashButton",
                                     "writeRamButton"};
     // Idle: Cancel is disabled and left out. From the console Tab goes on to
     // the tab bar, and from there back into the page.
     QStringList chain = tabChain(child<QComboBox>("mmcTypeList"));
     const QStringList idle = settings + operations + QStringList{"Log"};
-    EXPECT_EQ(chain.mid(0, 13), idle);
+    EXPECT_EQ(chain.mid(0, idle.size()), idle);
 
     // Busy: the operation buttons are disabled, Cancel comes before the console.
     tab()->setEnabledButtons(false);
     chain = tabChain(child<QComboBox>("mmcTypeList"));
     const QStringList busy = settings + QStringList{"cancelButton", "Log"};
-    EXPECT_EQ(chain.mid(0, 9), busy);
+    EXPECT_EQ(chain.mid(0, busy.size()), busy);
     tab()->setEnabledButtons(true);
 }
 
@@ -233,7 +235,8 @@ TEST_F(AccessibilityTest, AccessKeysReachEveryControl) {
         {Qt::Key_I, "infoButton", false},     {Qt::Key_D, "dumpButton", false},
         {Qt::Key_R, "readRamButton", false},  {Qt::Key_F, "flashButton", false},
         {Qt::Key_W, "writeRamButton", false}, {Qt::Key_E, "oldAdapterBox", false},
-        {Qt::Key_N, "nes2HeaderBox", false},  {Qt::Key_C, "cancelButton", true},
+        {Qt::Key_N, "nes2HeaderBox", false},  {Qt::Key_S, "sizesFromCartridgeBox", false},
+        {Qt::Key_C, "cancelButton", true},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.clicked);
