@@ -43,3 +43,8 @@ function ram_dump(d, ram_size, unused) {
         throw "MMC4 boards have at most 8 KiB of save RAM, not " + ram_size + " bytes";
     ram_read_write(d, 0x6000, ram_size);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x40000, chr = 0x20000 };
+}

@@ -86,3 +86,8 @@ function ppu_dump(d, chr_size, crc) {
     }
     select(d, 0);  // the power-on banks
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 4 * PRG_BANK, chr = 16 * CHR_BANK };
+}

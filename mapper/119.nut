@@ -36,3 +36,8 @@ function ppu_dump(d, chr_size, crc) {
         ppu_read(d, 0x0000, CHR_WINDOW);
     }
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x20000, chr = 0x10000 };
+}

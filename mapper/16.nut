@@ -58,3 +58,8 @@ function ppu_dump(d, chr_size, crc) {
 function ram_dump(d, ram_size, unused) {
     throw BOARD + " boards have no save RAM: LZ93D50 boards keep their saves in a serial EEPROM (24C02), which cannot be read or written yet, and FCG-1/2 boards keep none";
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = MAX_CHR };
+}

@@ -100,3 +100,11 @@ function ppu_erase(d, chr_size, unused) {
 function ppu_flash(d, chr_size, unused) {
     throw "UNROM 512 boards have CHR RAM: an image for them holds no CHR";
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto). Its
+// CHR is RAM.
+function dump_limits(d, prg_max, chr_max) {
+    if (!ppu_ram_test(d, 0))
+        throw "the CHR does not take writes, so it is ROM: this is no UNROM 512 board";
+    return { prg = MAX_PRG, chr = 0 };
+}

@@ -65,3 +65,8 @@ function ram_dump(d, ram_size, unused) {
     }
     rom_window_back(d);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = ppu_ram_test(d, 0) ? 0 : MAX_CHR };
+}

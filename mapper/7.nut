@@ -81,3 +81,11 @@ function cpu_dump(d, prg_size, crc) {
 function ppu_dump(d, chr_size, crc) {
     throw "AxROM boards have CHR RAM, not CHR ROM: set the CHR size to NONE";
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto). Its
+// CHR is RAM.
+function dump_limits(d, prg_max, chr_max) {
+    if (!ppu_ram_test(d, 0))
+        throw "the CHR does not take writes, so it is ROM: this is no AxROM board";
+    return { prg = 16 * PRG_BANK, chr = 0 };
+}

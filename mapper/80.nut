@@ -61,3 +61,8 @@ function ram_dump(d, ram_size, unused) {
     for (local done = RAM; done < ram_size; done += RAM)
         ram_read_write(d, RAM_AT, ram_size - done < RAM ? ram_size - done : RAM);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = MAX_CHR };
+}
