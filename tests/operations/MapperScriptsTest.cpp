@@ -902,7 +902,8 @@ TEST_P(AutoSizedDump, KeepsTheCartridgesSizes) {
     writeInesHeader(expected.data(), static_cast<int>(c.prg), static_cast<int>(c.chr), c.mapper,
                     kMirrorVertical, 0);
     EXPECT_TRUE(optest::readFile(out) == expected) << describe(c);
-    EXPECT_EQ(run.logContains("CHR: the board has CHR RAM"), c.chr == 0) << run.text().toStdString();
+    EXPECT_EQ(run.logContains("CHR: the board has CHR RAM"), c.chr == 0)
+        << run.text().toStdString();
     EXPECT_TRUE(run.logged("Read twice: identical.")) << run.text().toStdString();
 }
 
@@ -928,11 +929,9 @@ std::string autoCaseName(const ::testing::TestParamInfo<AutoCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, AutoSizedDump,
-                         ::testing::ValuesIn(autoCases(everySupportedSize(), false)),
-                         autoCaseName);
+                         ::testing::ValuesIn(autoCases(everySupportedSize(), false)), autoCaseName);
 INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, AutoSizedDump,
                          ::testing::ValuesIn(autoCases(konamiIremJalecoCases(), false)),
                          autoCaseName);
 INSTANTIATE_TEST_SUITE_P(RepeatedBanks, AutoSizedDump,
-                         ::testing::ValuesIn(autoCases(largestOfEachBoard(), true)),
-                         autoCaseName);
+                         ::testing::ValuesIn(autoCases(largestOfEachBoard(), true)), autoCaseName);
