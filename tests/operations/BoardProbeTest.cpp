@@ -353,6 +353,30 @@ std::vector<ProbeCase> probedBoards() {
         {2, 0, 32 * KiB, 2048 * KiB, 0, 0, true, 0},
         {3, 0, 16 * KiB, 32 * KiB, 8 * KiB, 128 * KiB, false, 32 * KiB},
         {4, 0, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, true, 128 * KiB},
+        // Discrete-logic boards
+        {7, 0, 32 * KiB, 512 * KiB, 0, 0, true, 0},
+        {11, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 64 * KiB},
+        {66, 0, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, false, 64 * KiB},
+        {30, 0, 32 * KiB, 512 * KiB, 0, 0, true, 0},
+        {70, 0, 16 * KiB, 256 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
+        {152, 0, 16 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
+        // Nintendo ASIC and Namco boards
+        {9, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
+        {10, 0, 32 * KiB, 256 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
+        {88, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
+        {118, 0, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, false, 256 * KiB},
+        {119, 0, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, false, 128 * KiB},
+        {206, 0, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, false, 64 * KiB},
+        // Konami, Irem, Sunsoft and Taito boards
+        {24, 0, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
+        {26, 0, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
+        {75, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
+        {32, 0, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
+        {32, 1, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
+        {65, 0, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
+        {69, 0, 16 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, true, 128 * KiB},
+        {33, 0, 16 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
+        {48, 0, 16 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
     };
     std::vector<ProbeCase> cases;
     for (bool repeated : {false, true}) {
