@@ -68,6 +68,9 @@ bool chooseLargestSizes(FamicomThread& worker) {
             if (!worker.transferFailure.isEmpty()) {
                 say(worker,
                     QObject::tr("The dumper stopped answering (%1).").arg(worker.transferFailure));
+            } else if (worker.stopFlag.load() == 1 || worker.cancelFlag.load() == 1) {
+                say(worker, QObject::tr("Interrupted: the transfer in flight was finished and "
+                                        "nothing more was sent."));
             } else if (!session.unstable.isEmpty()) {
                 say(worker, tr("The cartridge read differently the second time (%1): clean its "
                                "contacts, plug it in firmly and try again.")
@@ -131,6 +134,8 @@ void keepRepeatedSizes(FamicomThread& worker) {
     if (worker.autoChrSize && chrRead != 0) {
         report("CHR", chrRead, chrKept);
     }
+    worker.summary.autoPrgSize = worker.autoPrgSize;
+    worker.summary.autoChrSize = worker.autoChrSize;
     // The kept CHR follows the kept PRG; both are the first bytes of their areas.
     std::memmove(prg + prgKept, chr, chrKept);
     worker.prgSize = static_cast<int>(prgKept);

@@ -30,6 +30,10 @@ struct RunSummary {
     bool oldAdapter = false;
     int passes = 0;  // as asked: 0 decided by the catalogue, 1 or 2
     bool nes2Header = false;
+    // The dump found the PRG or CHR size from the cartridge; prgSize and
+    // chrSize are what it kept.
+    bool autoPrgSize = false;
+    bool autoChrSize = false;
 
     QString driverLabel;  // empty when no dumper was found
     QString firmware;

@@ -9,6 +9,7 @@
 #include "operations/FamicomThread.h"
 #include "operations/RomImage.h"
 #include "operations/RomRepetition.h"
+#include "operations/RunReport.h"
 #include "tests/operations/OperationTestSupport.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST(OversizedDump, SaysWhatRepeatsAndWritesTheFileAsAsked) {
 
 // A dump that is to find its sizes needs its script to say how much the board
 // holds; without a usable answer nothing is read and nothing is written.
-TEST(AutoSizedDump, RefusedWhenTheScriptCannotTellTheBoardsSizes) {
+TEST(SizesFromTheCartridge, RefusedWhenTheScriptCannotTellTheBoardsSizes) {
     CartridgeBench bench(mmc3(128 * KiB, 128 * KiB));
     ASSERT_TRUE(bench.ok()) << bench.error();
     const std::string reads = R"(
@@ -159,7 +160,7 @@ function ppu_dump(d, size, crc) { ppu_read(d, 0x0000, size); }
 
 // Only the area asked for is found; the other keeps its size, and its
 // repeat is still warned about.
-TEST(AutoSizedDump, FindsOnlyTheAreaAskedFor) {
+TEST(SizesFromTheCartridge, FindsOnlyTheAreaAskedFor) {
     CartridgeBench bench(mmc3(64 * KiB, 32 * KiB));
     ASSERT_TRUE(bench.ok()) << bench.error();
     FamicomThread worker;
@@ -174,11 +175,15 @@ TEST(AutoSizedDump, FindsOnlyTheAreaAskedFor) {
     EXPECT_EQ(worker.prgSize, static_cast<int>(64 * KiB));
     EXPECT_EQ(worker.chrSize, static_cast<int>(64 * KiB));
     EXPECT_EQ(optest::readFile(bench.path("dump.nes")).size(), 16 + 128 * KiB);
+    // The report says which size was found.
+    const QString report = runReportText(worker.summary, run.log, QDateTime::currentDateTime());
+    EXPECT_TRUE(report.contains("  PRG: 64 KiB (found from the cartridge)\n  CHR: 64 KiB\n"))
+        << report.toStdString();
 }
 
 // A cartridge that reads differently each time never gets a file: the reads
 // at the largest size do not repeat, and the second read does not agree.
-TEST(AutoSizedDump, UnstableCartridgeWritesNothing) {
+TEST(SizesFromTheCartridge, UnstableCartridgeWritesNothing) {
     emu::EmulatorOptions options;
     options.unstableCartridge = true;
     CartridgeBench bench(mmc3(128 * KiB, 128 * KiB), false, options);
