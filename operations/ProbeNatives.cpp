@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "device/DeviceCommands.h"
@@ -259,6 +261,7 @@ public:
     // answer as windows j do at the samples, and whose window n - 1 answers
     // as the board's fixed last window where it has one; else `largest`.
     SQInteger run(SQInteger smallest, SQInteger largest, SQInteger* error) {
+        SQInteger found = largest;
         for (SQInteger n = smallest; n < largest; n *= 2) {
             bool mirrored = true;
             for (SQInteger j : samples(n)) {
@@ -276,10 +279,19 @@ public:
                 return -1;
             }
             if (mirrored) {
-                return n;
+                found = n;
+                break;
             }
         }
-        return largest;
+        // The answer rests on the difference that ruled out half of it (a
+        // false one lower down would have been followed by a mirror that
+        // ends the search there): both its reads are taken again and must
+        // agree with the first.
+        if (decisive_ &&
+            (!confirm(decisive_->first, error) || !confirm(decisive_->second, error))) {
+            return -1;
+        }
+        return found;
     }
 
 private:
@@ -291,9 +303,8 @@ private:
         return std::vector<SQInteger>(at.begin(), at.end());
     }
 
-    // Whether windows a and b answer alike. A difference decides that the
-    // board holds more: both reads are taken again and must agree with the
-    // first.
+    // Whether windows a and b answer alike; a difference is noted as the
+    // last that decided the board holds more.
     bool same(SQInteger a, SQInteger b, bool* alike, SQInteger* error) {
         SQInteger first = 0;
         SQInteger second = 0;
@@ -301,7 +312,10 @@ private:
             return false;
         }
         *alike = first == second;
-        return *alike || (confirm(a, error) && confirm(b, error));
+        if (!*alike) {
+            decisive_ = std::make_pair(a, b);
+        }
+        return true;
     }
 
     bool answer(SQInteger index, SQInteger* value, SQInteger* error) {
@@ -367,6 +381,7 @@ private:
     bool hasLast_;
     std::map<SQInteger, SQInteger> answers_;
     std::set<SQInteger> confirmed_;
+    std::optional<std::pair<SQInteger, SQInteger>> decisive_;
 };
 
 bool isFunction(HSQUIRRELVM v, SQInteger index) {

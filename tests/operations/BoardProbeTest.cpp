@@ -120,26 +120,27 @@ TEST_F(ProbeScriptTest, MirrorSearchOfABoardThatDoesNotBankAnswersTheLargest) {
     EXPECT_EQ(r.answer.integers.at("prg"), 32);
 }
 
-// A difference decides that the board holds more; a window that answers
-// otherwise when it is read again for it makes the search fail.
-TEST_F(ProbeScriptTest, MirrorSearchReadsADecidingDifferenceAgain) {
+// A chip of two windows whose window 3 (a mirror of window 1) misreads
+// once: a noisy difference would make the board look larger, so the
+// difference the answer rests on is read again, and the search fails.
+TEST_F(ProbeScriptTest, MirrorSearchReadsTheDecidingDifferenceAgain) {
     const std::string script = R"(
 reads <- {};
 function probe(d, p, c) {
     return { prg = mirror_size(d, 1, 8, function(d, i) {
         reads[i] <- (i in reads) ? reads[i] + 1 : 1;
-        return i == 1 ? 10 * reads[i] : i;  // window 1 answers otherwise each time
+        return i == 3 && reads[i] == 1 ? 99 : i % 2;
     }), chr = 0 };
 }
 )";
     const QueryRun r = run(script);
     EXPECT_EQ(r.answer.status, ScriptAnswer::Failed);
-    EXPECT_EQ(r.session.unstable, "mirror_size: window 1");
+    EXPECT_EQ(r.session.unstable, "mirror_size: window 3");
     EXPECT_TRUE(r.answer.report.contains("the cartridge read differently the second time"))
         << r.answer.report.toStdString();
 
-    // A stable board is read again only where it differs: a chip of 4
-    // windows costs its samples and one more read of each deciding pair.
+    // A stable chip of 4 windows costs its samples and one more read of the
+    // pair that ruled out 2.
     const QueryRun stable = run(R"(
 reads <- 0;
 function probe(d, p, c) {
@@ -149,7 +150,7 @@ function probe(d, p, c) {
 )");
     ASSERT_EQ(stable.answer.status, ScriptAnswer::Answered) << stable.answer.report.toStdString();
     EXPECT_EQ(stable.answer.integers.at("prg"), 4);
-    EXPECT_LE(stable.answer.integers.at("chr"), 12);
+    EXPECT_EQ(stable.answer.integers.at("chr"), 9);
 }
 
 TEST_F(ProbeScriptTest, MirrorSearchRefusesWhatItCannotSearch) {
@@ -445,8 +446,8 @@ TEST_P(EveryProbedBoard, ProposesWhatTheCartridgeHolds) {
     EXPECT_EQ(said.last(), QString("Probed: PRG %1K, %2").arg(c.prg / KiB).arg(chr));
     EXPECT_EQ(tailCrc(), tail) << "Info reads another tail after the probe";
     EXPECT_EQ(bench.dumper().board()->chrContents(), chrBefore);
-    // Far fewer than a dump, which reads every bank.
-    EXPECT_LE(transactions, 120) << describe(c);
+    // A few windows, not the cartridge: a few dozen transactions.
+    EXPECT_LE(transactions, 80) << describe(c);
     RecordProperty("transactions", transactions);
     std::cout << "[ probe    ] " << describe(c) << ": " << transactions << " transactions\n";
 }
