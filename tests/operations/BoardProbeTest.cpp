@@ -4,12 +4,14 @@
 // the game's own data: the probe proposes what the cartridge holds (never
 // less), tells CHR RAM from CHR ROM, leaves what Info reads as it was, and
 // costs few transactions.
+#include <QFile>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -463,6 +465,21 @@ std::string probeCaseName(const ::testing::TestParamInfo<ProbeCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, EveryProbedBoard, ::testing::ValuesIn(probedBoards()),
                          probeCaseName);
+
+// Every shipped script that has a probe is in the table above, so that none
+// goes untried at the sizes its board supports.
+TEST(BoardProbe, EveryShippedProbeIsInTheTable) {
+    std::set<int> tried;
+    for (const ProbeCase& c : probedBoards()) {
+        tried.insert(c.mapper);
+    }
+    for (int mapper : emu::supportedMappers()) {
+        QFile script(optest::shippedScript(mapper));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << mapper;
+        EXPECT_EQ(script.readAll().contains("\nfunction probe("), tried.count(mapper) == 1)
+            << "mapper " << mapper;
+    }
+}
 
 // --- What Info is told when nothing is proposed ------------------------------
 
