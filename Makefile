@@ -80,6 +80,7 @@ fuzz: setup
 
 bench: build-run
 	bash bench/dump_vs_dd.sh $(BUILD_RUN)/bin
+	bash bench/auto_sizes.sh $(BUILD_RUN)/bin
 	bash bench/command_flush.sh $(BUILD_RUN)/bin
 	bash bench/startup.sh $(BUILD_RUN)/bin
 

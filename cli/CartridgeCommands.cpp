@@ -172,16 +172,25 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
                 return usageError(cmd, "--mirroring takes " + labels(mirTypeOptions));
             }
             s.mirType = *picked;
+        } else if ((arg == "--prg" || arg == "--chr") && upper(value) == "AUTO") {
+            if (std::string(cmd.name) != "dump") {
+                return usageError(cmd, arg + " auto is for dump only");
+            }
+            (arg == "--prg" ? s.autoPrgSize : s.autoChrSize) = true;
         } else if (arg == "--prg") {
             if (!(picked = pickEntry(prgSizeOptions, value))) {
-                return usageError(cmd, "--prg takes " + labels(prgSizeOptions) + " or their bytes");
+                return usageError(
+                    cmd, "--prg takes " + labels(prgSizeOptions) + ", their bytes or AUTO");
             }
             s.prgSize = *picked;
+            s.autoPrgSize = false;
         } else if (arg == "--chr") {
             if (!(picked = pickEntry(chrSizeOptions, value))) {
-                return usageError(cmd, "--chr takes " + labels(chrSizeOptions) + " or their bytes");
+                return usageError(
+                    cmd, "--chr takes " + labels(chrSizeOptions) + ", their bytes or AUTO");
             }
             s.chrSize = *picked;
+            s.autoChrSize = false;
         } else {
             if (!(picked = pickEntry(ramSizeOptions, value))) {
                 return usageError(cmd, "--ram takes " + labels(ramSizeOptions) + " or their bytes");

@@ -16,17 +16,22 @@ const std::vector<CliCommand>& cliCommands() {
          "one that holds a dumper, and prints its label and identity.\n"
          "Exit status: 0 when a dumper is found, 1 when none, 2 on a usage error.",
          runDevicesCommand, true},
-        {"info", "info [--old-adapter] [--catalogue FILE]...",
+        {"info", "info [--mapper N] [--old-adapter] [--catalogue FILE]...",
          "Identifies the cartridge in the dumper as the Info button does: prints the\n"
          "dumper's label and firmware and what the game database knows of the cartridge,\n"
          "then the settings it chose as options for a dump (--mapper N --mirroring X\n"
          "--prg SIZE --chr SIZE --ram SIZE). --old-adapter: the old NES adapter is in use.\n"
          "--catalogue FILE: a No-Intro DAT or NES 2.0 XML database read beside the files\n"
-         "of ~/.local/share/fcdumper/catalogue/ (repeatable).\n"
+         "of ~/.local/share/fcdumper/catalogue/ (repeatable). A cartridge that neither\n"
+         "the database nor the catalogue knows is probed for the mapper its catalogue\n"
+         "candidates share, else for --mapper N (0-255): the board's script finds CHR RAM\n"
+         "or ROM and the PRG and CHR sizes by mirrors (\"Probed: PRG 128K, CHR RAM\"), and\n"
+         "the options are printed with them.\n"
          "Exit status: 0 when the cartridge was identified, 1 otherwise, 2 on a usage error.",
          runInfoCommand, true},
         {"dump",
-         "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE] [--chr SIZE] [--ram SIZE] "
+         "dump FILE.nes [--mapper N] [--mirroring M] [--prg SIZE|auto] [--chr SIZE|auto] "
+         "[--ram SIZE] "
          "[--old-adapter] [--passes 1|2] [--header ines|nes2] [--catalogue FILE]... "
          "[--report FILE.txt]",
          "Dumps the cartridge's ROM to an iNES image with the mapper script of the given\n"
@@ -34,6 +39,10 @@ const std::vector<CliCommand>& cliCommands() {
          "default to its start values: --mapper 0 (0-255), --mirroring AUTO (VERTICAL,\n"
          "HORIZONTAL, AUTO, 4-SCREEN), --prg 16K (16K-2048K), --chr NONE (NONE, 8K-1024K),\n"
          "--ram NONE (NONE, 8K, 16K, 32K); sizes by label or in bytes. `info` prints them.\n"
+         "--prg auto, --chr auto: the size is found from the cartridge: it is read at the\n"
+         "most its board holds (CHR RAM found by writing a few bytes and putting them\n"
+         "back), and the smallest power of two whose repetition makes up the rest is\n"
+         "kept, comparing whole halves; the lines say what was read and kept.\n"
          "--old-adapter: the old NES adapter is in use. Prints the console's lines and\n"
          "\">Success!\" or \">Operation failure.\"; a progress bar goes to stderr on a terminal.\n"
          "An existing FILE is replaced only by a complete dump. Ctrl-C (or SIGTERM, or\n"

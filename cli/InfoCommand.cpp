@@ -1,15 +1,18 @@
 #include "cli/InfoCommand.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
 #include "identification/InfoFlow.h"
+#include "operations/BoardProbe.h"
 #include "shell/SettingsOptions.h"
 
 namespace {
@@ -27,6 +30,15 @@ const CliCommand& command() {
 // without a list entry is not taken. Nothing is chosen before the flow runs.
 class ChosenSettings : public CartridgeSettingsSink {
 public:
+    // --mapper N: the mapper an unknown cartridge is probed as.
+    explicit ChosenSettings(std::optional<int> mapper) : given_(mapper) {}
+
+    int currentMmcType() const override { return mapper_ ? *mapper_ : given_.value_or(-1); }
+    // Whether the flow chose any setting.
+    bool chose() const {
+        return mapper_ || mir_.chosen || prg_.chosen || chr_.chosen || ram_.chosen;
+    }
+
     void selectMmcType(int mapper) override {
         if (mapper >= 0 && mapper <= 255) {
             mapper_ = mapper;
@@ -42,8 +54,8 @@ public:
     // the lists do not have is left out and explained in *unlisted.
     std::string options(std::vector<std::string>* unlisted) const {
         std::string out;
-        if (mapper_) {
-            out = "--mapper " + std::to_string(*mapper_);
+        if (mapper_ || given_) {
+            out = "--mapper " + std::to_string(mapper_ ? *mapper_ : *given_);
         }
         for (const Choice* c : {&mir_, &prg_, &chr_, &ram_}) {
             if (c->chosen) {
@@ -75,6 +87,7 @@ private:
         }
     }
 
+    std::optional<int> given_;
     std::optional<int> mapper_;
     Choice mir_{"--mirroring", " (mirroring code)", nullptr, std::nullopt};
     Choice prg_{"--prg", " bytes", nullptr, std::nullopt};
@@ -87,10 +100,28 @@ private:
 int runInfoCommand(const std::vector<std::string>& args) {
     bool oldAdapter = false;
     QStringList catalogues;
+    std::optional<int> mapper;
     for (size_t i = 0; i < args.size(); ++i) {
         bool missing = false;
+        std::string value;
         if (args[i] == "--old-adapter") {
             oldAdapter = true;
+        } else if (args[i] == "--mapper" || args[i].rfind("--mapper=", 0) == 0) {
+            if (args[i] == "--mapper") {
+                if (i + 1 >= args.size()) {
+                    return usageError(command(), "--mapper needs a value");
+                }
+                value = args[++i];
+            } else {
+                value = args[i].substr(std::string("--mapper=").size());
+            }
+            char* end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number < 0 || number > 255) {
+                return usageError(command(),
+                                  "--mapper takes a number from 0 to 255, not '" + value + "'");
+            }
+            mapper = static_cast<int>(number);
         } else if (takeCatalogueOption(args, &i, &catalogues, &missing)) {
             if (missing) {
                 return usageError(command(), "--catalogue needs a FILE");
@@ -99,6 +130,11 @@ int runInfoCommand(const std::vector<std::string>& args) {
             return usageError(command(), "unexpected argument '" + args[i] + "'");
         }
     }
+    // The probe finds the mapper scripts beside the program.
+    int argc = 1;
+    char name[] = "fcdumper-cli";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
     for (const QString& line : loadCatalogues(catalogues)) {
         std::printf("%s\n", line.toUtf8().constData());
     }
@@ -116,9 +152,18 @@ int runInfoCommand(const std::vector<std::string>& args) {
     output.separator = [] {
         std::printf("----------------------------------------------------------------\n");
     };
-    ChosenSettings settings;
+    output.probe = [&output](int board) -> std::optional<ProbedSizes> {
+        if (board < 0) {
+            output.say(
+                QStringLiteral("Give --mapper N to probe the PRG and CHR sizes as that "
+                               "board."));
+            return std::nullopt;
+        }
+        return probeCartridge(board, output.say);
+    };
+    ChosenSettings settings(mapper);
     const bool identified = runInfoFlow(oldAdapter, output, settings);
-    if (identified) {
+    if (identified || settings.chose()) {
         std::vector<std::string> unlisted;
         std::printf("%s\n", settings.options(&unlisted).c_str());
         for (const std::string& line : unlisted) {

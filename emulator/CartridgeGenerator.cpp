@@ -151,6 +151,22 @@ bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
     }
 }
 
+// The copies of repeatedBanks in an area of `unit`-byte banks, leaving alone
+// the `keep` bytes from `kept` (the tail bank).
+void repeatBanks(uint8_t* area, uint32_t size, uint32_t unit, uint32_t kept, uint32_t keep) {
+    const uint32_t count = size / unit;
+    auto copy = [&](uint32_t from, uint32_t to) {
+        const uint32_t at = to * unit;
+        if (at < kept + keep && kept < at + unit)
+            return;
+        std::copy_n(area + from * unit, unit, area + at);
+    };
+    for (uint32_t bank = 2; bank < count; bank *= 2)
+        copy(0, bank);
+    if (count >= 8)
+        copy(count - 1, count / 2 - 1);
+}
+
 uint32_t crcOf(const uint8_t* data, size_t length) {
     uLong crc = crc32(0L, Z_NULL, 0);
     while (length > 0) {
@@ -256,6 +272,12 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
                                    ": no known power-on bank to give a tail CRC.");
         if (!forceCrc32(out.data() + 16 + offset, kTailLength, kTailPatchAt, spec.tailCrc))
             return fail(error, "The tail CRC could not be set.");
+    }
+    if (spec.repeatedBanks) {
+        uint32_t tail = 0;
+        const bool hasTail = powerOnTailOffset(spec.mapper, spec.prgSize, &tail);
+        repeatBanks(out.data() + 16, spec.prgSize, kTailLength, tail, hasTail ? kTailLength : 0);
+        repeatBanks(out.data() + 16 + spec.prgSize, spec.chrSize, KiB, 0, 0);
     }
     // The tail bank is never the first 8 KiB (PRG has at least 16 KiB and the
     // tail is the last bank of some window of it), so this leaves it alone.

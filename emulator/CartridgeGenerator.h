@@ -35,6 +35,12 @@ struct CartridgeSpec {
     // lies in another bank and keeps its value.
     bool forceRomCrc = false;
     uint32_t romCrc = 0;
+    // Banks that repeat in the game's own data, as real games have them: the
+    // first 8 KiB PRG bank (1 KiB of CHR) again at every power-of-two bank
+    // from 2 on, and the last one again just below the middle (from 8 banks
+    // up). Neither half of an area ever repeats the other, so the image still
+    // holds its whole size; the bank Info reads keeps its tail CRC.
+    bool repeatedBanks = false;
 };
 
 // False with a message when the board or the sizes are not supported.

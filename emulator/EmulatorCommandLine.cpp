@@ -155,7 +155,7 @@ Usage:
   fcdumper-emu mount MOUNTPOINT [options]
   fcdumper-emu generate --mapper N [--submapper N] --prg SIZE --chr SIZE
                         [--battery] [--ram SIZE] [--mirroring h|v|4] [--seed N]
-                        [--tail-crc HEX] [--rom-crc HEX] OUT.nes
+                        [--tail-crc HEX] [--rom-crc HEX] [--repeat-banks] OUT.nes
   fcdumper-emu firmware-package FILE
   fcdumper-emu --help | --version
 
@@ -226,6 +226,10 @@ generate: writes a synthetic cartridge image with deterministic contents.
                            identifies as the game database's entry with it
   --rom-crc HEX            the CRC-32 of PRG followed by CHR, so that a dump of
                            the cartridge verifies as the ROM catalogue's entry
+  --repeat-banks           banks that repeat in the game's own data: the first
+                           8 KiB of PRG (1 KiB of CHR) again at every
+                           power-of-two bank from 2 on, the last again below
+                           the middle; no half of PRG or CHR repeats the other
 
 firmware-package: writes the reference firmware package (application version 305
 and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg,
@@ -408,6 +412,8 @@ bool parseGenerateArguments(const std::vector<std::string>& args, GenerateComman
             }
         } else if (arg == "--battery") {
             spec.battery = true;
+        } else if (arg == "--repeat-banks") {
+            spec.repeatedBanks = true;
         } else if (arg == "--mirroring") {
             if (!reader.value(arg, &text, error))
                 return false;

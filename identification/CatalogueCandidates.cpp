@@ -109,6 +109,12 @@ CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCr
     result.name = commonCandidateName(names);
 
     const ListedSettings first = listedSettings(headers.front());
+    result.mapper = first.mapper;
+    for (const uint8_t* header : headers) {
+        if (listedSettings(header).mapper != first.mapper) {
+            result.mapper = -1;
+        }
+    }
     for (const uint8_t* header : headers) {
         if (!(listedSettings(header) == first)) {
             say(tr("The catalogue's candidates differ in their settings; choose them by hand."));

@@ -16,6 +16,7 @@ struct CatalogueCandidates {
     int count = 0;       // entries with the tail CRC
     bool agree = false;  // the settings were set from their headers
     QString name;        // what the cartridge may be called; empty when the names differ
+    int mapper = -1;     // the mapper every candidate names; -1 when none or they differ
 };
 
 // Says "Catalogue: <name>" for each candidate (at most 10, then how many more)

@@ -42,6 +42,41 @@ QString tr(const char* text) {
     return QCoreApplication::translate("MainTab", text);
 }
 
+constexpr int kLastMapper = 255;
+
+// A cartridge that neither the database nor the catalogue settles: its board's
+// probe, for the mapper the candidates share, else the mapper of the
+// settings, proposes the sizes.
+void probeUnsettled(const CatalogueCandidates& candidates, const InfoFlowOutput& output,
+                    const std::function<void(const QString&)>& say,
+                    CartridgeSettingsSink& settings) {
+    if (!output.probe || candidates.mapper > kLastMapper) {
+        return;
+    }
+    const bool fromCandidates = candidates.mapper >= 0;
+    const int mapper = fromCandidates ? candidates.mapper : settings.currentMmcType();
+    if (mapper > kLastMapper) {
+        return;
+    }
+    if (mapper < 0) {
+        output.probe(-1);  // the caller says how to choose one
+        return;
+    }
+    say((fromCandidates ? tr("Probing the sizes as mapper %1, the mapper of the catalogue's "
+                             "candidates.")
+                        : tr("Probing the sizes as mapper %1, the mapper in the settings."))
+            .arg(mapper));
+    const std::optional<ProbedSizes> sizes = output.probe(mapper);
+    if (!sizes) {
+        return;
+    }
+    if (fromCandidates) {
+        settings.selectMmcType(mapper);
+    }
+    settings.selectPrgSize(sizes->prgSize);
+    settings.selectChrSize(sizes->chrSize);
+}
+
 }  // namespace
 
 bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings) {
@@ -127,6 +162,9 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
             }
             if (!candidates.name.isEmpty() && output.identified) {
                 output.identified(candidates.name, tailCrc);
+            }
+            if (!candidates.agree) {
+                probeUnsettled(candidates, output, say, settings);
             }
         }
         separator();

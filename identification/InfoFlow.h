@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct GameDatabase;
 
@@ -23,6 +24,15 @@ public:
     virtual void selectMirType(int code) = 0;
     virtual void setPrgCRC(int crc) = 0;
     virtual void selectRamSize(int bytes) = 0;
+    // The mapper the settings hold now, which an unknown cartridge is probed
+    // as; -1 when none is chosen.
+    virtual int currentMmcType() const { return -1; }
+};
+
+// The sizes a board's probe found: PRG and CHR ROM in bytes, CHR 0 for CHR RAM.
+struct ProbedSizes {
+    int prgSize = 0;
+    int chrSize = 0;
 };
 
 struct InfoFlowOutput {
@@ -32,12 +42,20 @@ struct InfoFlowOutput {
     // catalogue's candidates are called) and the tail CRC it was found by,
     // when a run identified one.
     std::function<void(const QString& name, uint32_t tailCrc)> identified;
+    // Probes a cartridge that neither the database nor the catalogue settles
+    // with the script of `mapper` (operations/BoardProbe.h), saying what it
+    // found; the sizes it proposes, or none. Called with -1 when the settings
+    // hold no mapper (the caller may say how to give one). Unset: nothing is
+    // probed.
+    std::function<std::optional<ProbedSizes>(int mapper)> probe;
 };
 
 // Runs the whole sequence once; lines are translated in the context "MainTab".
 // True when the cartridge was found in the database, or its catalogue
-// candidates agreed, and the settings were set; on every other path the
-// settings are left as they were.
+// candidates agreed, and the settings were set. A cartridge neither settles is
+// probed for the mapper its catalogue candidates share, else for the mapper the
+// settings hold, and the sizes the probe proposes are set (with that mapper);
+// on every other path the settings are left as they were.
 bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings);
 // The same against another pair of tables (tests).
 bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings,

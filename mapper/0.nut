@@ -84,3 +84,18 @@ function ram_dump(d, ram_size, unused) {
         throw "NROM boards have at most 8 KiB of RAM at $6000, not " + ram_size + " bytes";
     ram_read_write(d, 0x6000, ram_size);
 }
+
+// Probe (Info, for a cartridge no catalogue knows): a 16 KiB PRG shows again
+// at $C000, so the two halves of $8000-$FFFF are compared; CHR RAM takes the
+// test bytes of ppu_ram_test, CHR ROM does not. No register is written.
+function probe(d, prg_max, chr_max) {
+    local halves = mirror_size(d, 1, 2, function(d, half) {
+        return cpu_crc(d, 0x8000 + half * PRG_HALF, PRG_HALF);
+    });
+    return { prg = halves * PRG_HALF, chr = ppu_ram_test(d, 0) ? 0 : CHR_SIZE };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = PRG_FULL, chr = ppu_ram_test(d, 0) ? 0 : CHR_SIZE };
+}

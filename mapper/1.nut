@@ -94,3 +94,51 @@ function ram_dump(d, ram_size, unused) {
     }
     mmc1_power_on(d);
 }
+
+// Probe (Info, for a cartridge no catalogue knows). PRG in 16 KiB windows at
+// $8000 (PRG mode 3; CHR0 bit 4, PRG A18 on 512 KiB boards, for windows 16
+// and up), CHR in 8 KiB windows through CHR0 once ppu_ram_test found ROM.
+// mirror_size compares the windows that a smaller chip would show twice, and
+// the last window of the size it finds with the bank fixed at $C000 (a board
+// whose PRG is not banked, SEROM, shows no mirror there).
+probe_outer <- -1;
+
+function probe_prg_window(d, bank) {
+    if ((bank >> 4) != probe_outer) {
+        probe_outer = bank >> 4;
+        mmc1_write(d, 0xA000, probe_outer << 4);
+    }
+    mmc1_write(d, 0xE000, bank & 15);
+    return cpu_crc(d, 0x8000, 0x4000);
+}
+
+// $C000 holds the last bank in PRG mode 3 (of the upper 256 KiB with CHR0
+// bit 4 set, which boards below 512 KiB ignore).
+function probe_last_window(d) {
+    if (probe_outer != 1) {
+        probe_outer = 1;
+        mmc1_write(d, 0xA000, 0x10);
+    }
+    return cpu_crc(d, 0xC000, 0x4000);
+}
+
+function probe(d, prg_max, chr_max) {
+    cpu_write(d, 0x8000, 0x80);
+    mmc1_write(d, 0x8000, 0x0C);  // PRG mode 3, 8 KiB CHR banks
+    probe_outer = -1;
+    local prg = mirror_size(d, 1, 32, probe_prg_window, probe_last_window) * 0x4000;
+    local chr = 0;
+    if (!ppu_ram_test(d, 0)) {
+        chr = mirror_size(d, 1, 16, function(d, bank) {
+            mmc1_write(d, 0xA000, bank << 1);
+            return ppu_crc(d, 0x0000, CHR_BANK);
+        }) * CHR_BANK;
+    }
+    mmc1_power_on(d);
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x80000, chr = ppu_ram_test(d, 0) ? 0 : 0x20000 };
+}

@@ -43,3 +43,29 @@ function ram_dump(d, ram_size, unused) {
         throw "MMC4 boards have at most 8 KiB of save RAM, not " + ram_size + " bytes";
     ram_read_write(d, 0x6000, ram_size);
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): the PRG banks
+// selected at $A000 (seen at $8000), the last also with the bank fixed at
+// $C000; the 4 KiB CHR banks at $0000 with both of its latch registers
+// ($B000, $C000) set alike, so that the latch does not matter. Compared
+// where a smaller chip would show them again.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 2, 16, function(d, bank) {
+        cpu_write(d, 0xA000, bank);
+        return cpu_crc(d, 0x8000, 0x4000);
+    }, function(d) {
+        return cpu_crc(d, 0xC000, 0x4000);
+    }) * 0x4000;
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    local chr = mirror_size(d, 2, 32, function(d, bank) {
+        cpu_write(d, 0xB000, bank, 0xC000, bank);
+        return ppu_crc(d, 0x0000, 0x1000);
+    }) * 0x1000;
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x40000, chr = 0x20000 };
+}

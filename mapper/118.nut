@@ -48,3 +48,28 @@ function ram_dump(d, ram_size, unused) {
     ram_read_write(d, 0x6000, ram_size);
     cpu_write(d, 0xA001, 0x00);
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): 8 KiB PRG
+// banks through R6 at $8000 and 1 KiB CHR banks through R2 at $1000, compared
+// where a smaller chip would show them again, the last PRG bank also with the
+// one fixed at $E000, which stays so: Info reads the same afterwards.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 2, 64, function(d, bank) {
+        cpu_write(d, 0x8000, 6, 0x8001, bank);
+        return cpu_crc(d, 0x8000, 0x2000);
+    }, function(d) {
+        return cpu_crc(d, 0xE000, 0x2000);
+    }) * 0x2000;
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    local chr = mirror_size(d, 8, 128, function(d, bank) {
+        cpu_write(d, 0x8000, 2, 0x8001, bank);
+        return ppu_crc(d, 0x1000, 0x400);
+    }) * 0x400;
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x80000, chr = 0x20000 };
+}

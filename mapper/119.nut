@@ -36,3 +36,29 @@ function ppu_dump(d, chr_size, crc) {
         ppu_read(d, 0x0000, CHR_WINDOW);
     }
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): 8 KiB PRG
+// banks through R6 at $8000 and 1 KiB CHR banks through R2 at $1000, compared
+// where a smaller chip would show them again, the last PRG bank also with the
+// one fixed at $E000, which stays so: Info reads the same afterwards.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 2, 16, function(d, bank) {
+        cpu_write(d, 0x8000, 6, 0x8001, bank);
+        return cpu_crc(d, 0x8000, 0x2000);
+    }, function(d) {
+        return cpu_crc(d, 0xE000, 0x2000);
+    }) * 0x2000;
+    cpu_write(d, 0x8000, 0, 0x8001, 0);  // a CHR ROM bank at $0000, not the RAM
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    local chr = mirror_size(d, 8, 64, function(d, bank) {
+        cpu_write(d, 0x8000, 2, 0x8001, bank);
+        return ppu_crc(d, 0x1000, 0x400);
+    }) * 0x400;
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x20000, chr = 0x10000 };
+}

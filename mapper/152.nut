@@ -83,3 +83,31 @@ function ppu_dump(d, chr_size, crc) {
 function ram_dump(d, ram_size, unused) {
     throw BOARD + " boards have no save RAM: set RAM SIZE to NONE";
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): the 16 KiB
+// PRG banks and the 8 KiB CHR banks, selected past the bus conflict as for a
+// dump, compared where a smaller chip would show them again, the last PRG
+// bank also with the bank fixed at $C000. The latch ends at 0.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 1, 8, function(d, bank) {
+        latch(d, bank << 4);
+        return cpu_crc(d, 0x8000, PRG_BANK);
+    }, function(d) {
+        return cpu_crc(d, 0xC000, PRG_BANK);
+    });
+    if (ppu_ram_test(d, 0)) {
+        latch(d, 0);
+        return { prg = prg * PRG_BANK, chr = 0 };
+    }
+    local chr = mirror_size(d, 1, 16, function(d, bank) {
+        latch(d, bank);
+        return ppu_crc(d, 0x0000, CHR_BANK);
+    });
+    latch(d, 0);
+    return { prg = prg * PRG_BANK, chr = chr * CHR_BANK };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = MAX_CHR };
+}

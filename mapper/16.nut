@@ -215,3 +215,8 @@ function ram_dump(d, size, crc) {
     else
         read_eeprom(d);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = MAX_CHR };
+}

@@ -63,3 +63,8 @@ function ram_dump(d, ram_size, unused) {
     ram_read_write(d, 0x6000, ram_size);
     cpu_write(d, 0x9002, 0x00);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = MAX_CHR };
+}

@@ -43,3 +43,8 @@ function ppu_dump(d, chr_size, crc) {
 function ram_dump(d, ram_size, unused) {
     throw BOARD + " boards have no save RAM: set RAM SIZE to NONE";
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x8000, chr = MAX_CHR };
+}

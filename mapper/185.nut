@@ -100,3 +100,8 @@ function ppu_dump(d, chr_size, crc) {
     write_latch(d, key);
     ppu_read(d, 0x0000, CHR_SIZE);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x8000, chr = CHR_SIZE };
+}

@@ -58,3 +58,31 @@ function cpu_dump(d, prg_size, crc) {
 function ppu_dump(d, chr_size, crc) {
     throw "UxROM boards have CHR RAM, not CHR ROM: set the CHR size to NONE";
 }
+
+// Probe (Info, for a cartridge no catalogue knows): the 16 KiB banks at
+// $8000, selected past the bus conflict as for a dump, compared where a
+// smaller chip would show them again (the latch ignores the bits it does
+// not have), and the last of them with the bank fixed at $C000. The CHR must
+// be RAM.
+function chr_ram_or_throw(d) {
+    if (!ppu_ram_test(d, 0))
+        throw "the CHR does not take writes, so it is ROM: this is no UxROM board";
+}
+
+function probe(d, prg_max, chr_max) {
+    chr_ram_or_throw(d);
+    local largest = prg_max / BANK < 256 ? prg_max / BANK : 256;
+    local banks = mirror_size(d, 2, largest, function(d, bank) {
+        cpu_write(d, latch_address(d, bank), bank);
+        return cpu_crc(d, 0x8000, BANK);
+    }, function(d) {
+        return cpu_crc(d, 0xC000, BANK);
+    });
+    return { prg = banks * BANK, chr = 0 };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    chr_ram_or_throw(d);
+    return { prg = 256 * BANK, chr = 0 };
+}

@@ -60,3 +60,29 @@ function ram_dump(d, ram_size, unused) {
     ram_read_write(d, 0x6000, ram_size);
     cpu_write(d, 0xB000 | REG[3], STYLE);
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): 8 KiB PRG
+// banks through $C000 (seen there), the last also with the bank fixed at
+// $E000; 1 KiB CHR banks through $D000 in banking style 0 (the save RAM left
+// disabled). Compared where a smaller chip would show them again.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 4, 32, function(d, bank) {
+        cpu_write(d, 0xC000 | REG[0], bank);
+        return cpu_crc(d, 0xC000, 0x2000);
+    }, function(d) {
+        return cpu_crc(d, 0xE000, 0x2000);
+    }) * 0x2000;
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    cpu_write(d, 0xB000 | REG[3], STYLE);
+    local chr = mirror_size(d, 8, 256, function(d, bank) {
+        cpu_write(d, 0xD000 | REG[0], bank);
+        return ppu_crc(d, 0x0000, 0x400);
+    }) * 0x400;
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = MAX_CHR };
+}

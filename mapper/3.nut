@@ -57,3 +57,24 @@ function ppu_dump(d, chr_size, crc) {
         ppu_read(d, 0x0000, CHR_BANK);
     }
 }
+
+// Probe (Info, for a cartridge no catalogue knows): a 16 KiB PRG shows again
+// at $C000; the CHR banks, selected past the bus conflict, repeat where the
+// latch or the chip lacks a bit. The CHR must be ROM.
+function probe(d, prg_max, chr_max) {
+    if (ppu_ram_test(d, 0))
+        throw "the CHR takes writes, so it is RAM: this is no CNROM board";
+    local halves = mirror_size(d, 1, 2, function(d, half) {
+        return cpu_crc(d, 0x8000 + half * 0x4000, 0x4000);
+    });
+    local banks = mirror_size(d, 1, 16, function(d, bank) {
+        cpu_write(d, latch_address(d, bank), bank);
+        return ppu_crc(d, 0x0000, CHR_BANK);
+    });
+    return { prg = halves * 0x4000, chr = banks * CHR_BANK };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x8000, chr = 16 * CHR_BANK };
+}

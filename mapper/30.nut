@@ -100,3 +100,27 @@ function ppu_erase(d, chr_size, unused) {
 function ppu_flash(d, chr_size, unused) {
     throw "UNROM 512 boards have CHR RAM: an image for them holds no CHR";
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): the 16 KiB
+// banks at $8000, selected through the latch at $C000-$FFFF as for a dump,
+// compared where a smaller chip would show them again, the last also with
+// the bank fixed at $C000. The CHR must be RAM.
+function probe(d, prg_max, chr_max) {
+    if (!ppu_ram_test(d, 0))
+        throw "the CHR does not take writes, so it is ROM: this is no UNROM 512 board";
+    local banks = mirror_size(d, 2, MAX_PRG / BANK, function(d, bank) {
+        cpu_write(d, latch_address(d, bank), bank);
+        return cpu_crc(d, 0x8000, BANK);
+    }, function(d) {
+        return cpu_crc(d, 0xC000, BANK);
+    });
+    return { prg = banks * BANK, chr = 0 };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto). Its
+// CHR is RAM.
+function dump_limits(d, prg_max, chr_max) {
+    if (!ppu_ram_test(d, 0))
+        throw "the CHR does not take writes, so it is ROM: this is no UNROM 512 board";
+    return { prg = MAX_PRG, chr = 0 };
+}

@@ -64,3 +64,11 @@ function ppu_dump(d, chr_size, crc) {
     }
     cpu_write(d, 0x7FFE, 0, 0x7FFF, 0);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto):
+// BNROM, with CHR RAM, up to 2 MiB of PRG; NINA-001, with CHR ROM, 64 KiB each.
+function dump_limits(d, prg_max, chr_max) {
+    if (ppu_ram_test(d, 0))
+        return { prg = 0x200000, chr = 0 };
+    return { prg = 2 * PRG_BANK, chr = 0x10000 };
+}

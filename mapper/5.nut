@@ -67,3 +67,8 @@ function ram_dump(d, ram_size, unused) {
     }
     cpu_write(d, 0x5102, 0, 0x5103, 0, 0x5113, 0);
 }
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x100000, chr = 0x100000 };
+}

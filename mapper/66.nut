@@ -86,3 +86,29 @@ function ppu_dump(d, chr_size, crc) {
     }
     select(d, 0);  // the power-on banks
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): the 32 KiB
+// PRG banks and the 8 KiB CHR banks, selected past the bus conflict as for a
+// dump, compared where a smaller chip (or a latch without that bit) would
+// show them again. The CHR must be ROM. The power-on banks are selected
+// again at the end, where Info reads the tail.
+function probe(d, prg_max, chr_max) {
+    if (ppu_ram_test(d, 0))
+        throw "the CHR takes writes, so it is RAM: this is no GxROM board";
+    local prg = mirror_size(d, 1, 16, function(d, bank) {
+        select(d, bank << 4);
+        return cpu_crc(d, 0x8000, PRG_BANK);
+    });
+    select(d, 0);
+    local chr = mirror_size(d, 1, 16, function(d, bank) {
+        select(d, bank);
+        return ppu_crc(d, 0x0000, CHR_BANK);
+    });
+    select(d, 0);
+    return { prg = prg * PRG_BANK, chr = chr * CHR_BANK };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 16 * PRG_BANK, chr = 16 * CHR_BANK };
+}

@@ -56,3 +56,27 @@ function ram_dump(d, ram_size, unused) {
     ram_read_write(d, 0x6000, ram_size);
     cpu_write(d, 0xF000, INTERNAL);
 }
+
+// Whether $8000 shows an empty option ROM slot with $F000 bit 3 clear: a slot
+// that holds no chip drives nothing, so the window reads one byte throughout
+// (pull-ups) or what the bus last carried, the high byte of each address.
+// A ROM reads like neither.
+function empty_option_slot(d) {
+    cpu_write(d, 0xF000, 0x00);
+    local bytes = cpu_peek(d, 0x8000, PRG_BANK);
+    local alike = true;
+    local address_bytes = true;
+    foreach (i, byte in bytes) {
+        alike = alike && byte == bytes[0];
+        address_bytes = address_bytes && byte == (0x80 + (i >> 8));
+    }
+    cpu_write(d, 0xF000, INTERNAL);
+    return alike || address_bytes;
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto). The
+// sub-cartridge board's internal ROM, whose slot is empty, has 128 KiB at most
+// (with a sub-cartridge in it, its option ROM would count as PRG).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = empty_option_slot(d) ? 0x20000 : MAX_PRG, chr = MAX_CHR };
+}

@@ -65,3 +65,29 @@ function ram_dump(d, ram_size, unused) {
     }
     rom_window_back(d);
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): 8 KiB PRG
+// banks through command 9 (seen at $8000), the last also with the bank fixed
+// at $E000; 1 KiB CHR banks through command 0; the $6000 window, where save
+// RAM may answer, is not read. Compared where a smaller chip would show them
+// again.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 2, 64, function(d, bank) {
+        cpu_write(d, 0x8000, 9, 0xA000, bank);
+        return cpu_crc(d, 0x8000, 0x2000);
+    }, function(d) {
+        return cpu_crc(d, 0xE000, 0x2000);
+    }) * 0x2000;
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    local chr = mirror_size(d, 8, 256, function(d, bank) {
+        cpu_write(d, 0x8000, 0, 0xA000, bank);
+        return ppu_crc(d, 0x0000, 0x400);
+    }) * 0x400;
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = ppu_ram_test(d, 0) ? 0 : MAX_CHR };
+}

@@ -81,3 +81,26 @@ function cpu_dump(d, prg_size, crc) {
 function ppu_dump(d, chr_size, crc) {
     throw "AxROM boards have CHR RAM, not CHR ROM: set the CHR size to NONE";
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): the 32 KiB
+// banks, selected past the bus conflict as for a dump, compared where a
+// smaller chip would show them again; the CHR must be RAM. Bank 0 is
+// selected again at the end, where Info reads the tail.
+function probe(d, prg_max, chr_max) {
+    if (!ppu_ram_test(d, 0))
+        throw "the CHR does not take writes, so it is ROM: this is no AxROM board";
+    local banks = mirror_size(d, 1, 16, function(d, bank) {
+        select(d, bank);
+        return cpu_crc(d, 0x8000, PRG_BANK);
+    });
+    select(d, 0);
+    return { prg = banks * PRG_BANK, chr = 0 };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto). Its
+// CHR is RAM.
+function dump_limits(d, prg_max, chr_max) {
+    if (!ppu_ram_test(d, 0))
+        throw "the CHR does not take writes, so it is ROM: this is no AxROM board";
+    return { prg = 16 * PRG_BANK, chr = 0 };
+}

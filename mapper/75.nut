@@ -44,3 +44,28 @@ function ppu_dump(d, chr_size, crc) {
 function ram_dump(d, ram_size, unused) {
     throw BOARD + " boards have no save RAM: set the RAM size to NONE";
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): 8 KiB PRG
+// banks through $8000, the last also with the bank fixed at $E000; 4 KiB CHR
+// banks through $E000 with their high bit in $9000 bit 1. Compared where a
+// smaller chip would show them again.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 4, 16, function(d, bank) {
+        cpu_write(d, 0x8000, bank);
+        return cpu_crc(d, 0x8000, 0x2000);
+    }, function(d) {
+        return cpu_crc(d, 0xE000, 0x2000);
+    }) * 0x2000;
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    local chr = mirror_size(d, 2, 32, function(d, bank) {
+        cpu_write(d, 0x9000, ((bank >> 4) & 1) << 1, 0xE000, bank & 0x0F);
+        return ppu_crc(d, 0x0000, 0x1000);
+    }) * 0x1000;
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = MAX_PRG, chr = MAX_CHR };
+}

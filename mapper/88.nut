@@ -44,3 +44,35 @@ function ppu_dump(d, chr_size, crc) {
         ppu_read(d, 0x1000, CHR_WINDOW);
     }
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): 8 KiB PRG
+// banks through R6 at $8000 (the last also with the bank fixed at $E000);
+// the CHR in 2 KiB windows, those of the lower 64 KiB through R0 at $0000 and
+// those of the upper 64 KiB through R2/R3 at $1000, where PPU A12 drives CHR
+// A16; a chip of 64 KiB or less shows the lower half again there.
+function probe_chr_window(d, window) {
+    if (window < 32) {
+        cpu_write(d, 0x8000, 0, 0x8001, 2 * window);
+        return ppu_crc(d, 0x0000, 0x800);
+    }
+    local bank = 2 * (window - 32);
+    cpu_write(d, 0x8000, 2, 0x8001, bank, 0x8000, 3, 0x8001, bank + 1);
+    return ppu_crc(d, 0x1000, 0x800);
+}
+
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 2, 16, function(d, bank) {
+        cpu_write(d, 0x8000, 6, 0x8001, bank);
+        return cpu_crc(d, 0x8000, 0x2000);
+    }, function(d) {
+        return cpu_crc(d, 0xE000, 0x2000);
+    }) * 0x2000;
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    return { prg = prg, chr = mirror_size(d, 4, 64, probe_chr_window) * 0x800 };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x20000, chr = 0x20000 };
+}

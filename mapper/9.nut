@@ -35,3 +35,29 @@ function ppu_dump(d, chr_size, crc) {
         ppu_read(d, 0x0000, CHR_WINDOW);
     }
 }
+
+// Probe (Info, for a cartridge no catalogue knows; see mapper/README.md): the PRG banks
+// selected at $A000 (seen at $8000), the last also with the bank fixed at
+// $E000; the 4 KiB CHR banks at $0000 with both of its latch registers
+// ($B000, $C000) set alike, so that the latch does not matter. Compared
+// where a smaller chip would show them again.
+function probe(d, prg_max, chr_max) {
+    local prg = mirror_size(d, 4, 16, function(d, bank) {
+        cpu_write(d, 0xA000, bank);
+        return cpu_crc(d, 0x8000, 0x2000);
+    }, function(d) {
+        return cpu_crc(d, 0xE000, 0x2000);
+    }) * 0x2000;
+    if (ppu_ram_test(d, 0))
+        return { prg = prg, chr = 0 };
+    local chr = mirror_size(d, 2, 32, function(d, bank) {
+        cpu_write(d, 0xB000, bank, 0xC000, bank);
+        return ppu_crc(d, 0x0000, 0x1000);
+    }) * 0x1000;
+    return { prg = prg, chr = chr };
+}
+
+// The most the board holds, for a dump that finds its sizes (--prg auto).
+function dump_limits(d, prg_max, chr_max) {
+    return { prg = 0x20000, chr = 0x20000 };
+}

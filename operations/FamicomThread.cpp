@@ -20,6 +20,7 @@
 #include "identification/Crc32.h"
 #include "identification/HeaderFields.h"
 #include "identification/RomChecksums.h"
+#include "operations/DumpSizes.h"
 #include "operations/DumpVerification.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
@@ -112,6 +113,9 @@ bool FamicomThread::runOperation() {
     }
     switch (operation) {
         case 0:
+            if ((autoPrgSize || autoChrSize) && !chooseLargestSizes(*this)) {
+                return false;
+            }
             prgPos = kInesHeaderSize;
             chrPos = kInesHeaderSize + prgSize;
             prgEnd = chrPos;
@@ -454,6 +458,9 @@ bool FamicomThread::finishDump() {
     if (!dumpComplete()) {
         return false;
     }
+    if (autoPrgSize || autoChrSize) {
+        keepRepeatedSizes(*this);
+    }
     writeInesHeader(buffer.data(), prgSize, chrSize, mmcType, mirType, ramSize);
     const uint8_t* data = buffer.data();
     summary.prgCrc = calcCrc32(data + kInesHeaderSize, prgSize);
@@ -469,6 +476,12 @@ bool FamicomThread::finishDump() {
     }
     const CatalogueVerdict verdict = matchCatalogues(rom, summary.checksums);
     summary.catalogueFiles = verdict.set ? verdict.set->files : QStringList();
+    // The catalogue lists a verified dump at these sizes, repeated or not.
+    if (!verdict.verified()) {
+        for (const QString& line : repetitionWarnings(*this)) {
+            emit log(line);
+        }
+    }
     const bool twice = passes == 2 || (passes != 1 && !verdict.verified());
     bool differed = false;
     if (twice && !readSecondPass(&differed)) {

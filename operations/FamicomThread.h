@@ -46,6 +46,10 @@ public:
     // Write save RAM and flash: the cartridge is read back afterwards and
     // compared with what was written.
     bool verify = true;
+    // Dump only: the PRG or CHR size is found from the cartridge (DumpSizes.h);
+    // run() replaces prgSize or chrSize with the size kept.
+    bool autoPrgSize = false;
+    bool autoChrSize = false;
 
     // Working fields, meaningful while run() executes.
     std::atomic<int> cancelFlag{0};

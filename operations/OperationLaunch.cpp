@@ -68,6 +68,8 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     worker.nes2Header = settings.nes2Header;
     worker.backup = settings.backup;
     worker.verify = settings.verify;
+    worker.autoPrgSize = settings.autoPrgSize;
+    worker.autoChrSize = settings.autoChrSize;
 
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {

@@ -30,6 +30,9 @@ struct CartridgeSettings {
     // FLASH: read the cartridge back afterwards.
     bool backup = true;
     bool verify = true;
+    // The PRG or CHR size found from the cartridge instead (DumpSizes.h).
+    bool autoPrgSize = false;
+    bool autoChrSize = false;
 };
 
 struct LaunchOutput {

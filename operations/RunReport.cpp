@@ -66,11 +66,15 @@ QString passesAsked(int passes) {
                          : QStringLiteral("2 unless the catalogue knows the dump");
 }
 
+QString foundFromCartridge(bool found) {
+    return found ? QStringLiteral(" (found from the cartridge)") : QString();
+}
+
 void settingsSection(const RunSummary& run, QStringList* out) {
     *out << QStringLiteral("Settings") << QStringLiteral("  mapper: %1").arg(run.mmcType)
          << QStringLiteral("  mirroring: ") + mirroringName(run.mirType)
-         << QStringLiteral("  PRG: ") + size(run.prgSize)
-         << QStringLiteral("  CHR: ") + size(run.chrSize)
+         << QStringLiteral("  PRG: ") + size(run.prgSize) + foundFromCartridge(run.autoPrgSize)
+         << QStringLiteral("  CHR: ") + size(run.chrSize) + foundFromCartridge(run.autoChrSize)
          << QStringLiteral("  save RAM: ") + size(run.ramSize)
          << QStringLiteral("  old NES adapter: ") +
                 (run.oldAdapter ? QStringLiteral("yes") : QStringLiteral("no"));

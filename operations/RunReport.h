@@ -34,6 +34,10 @@ struct RunSummary {
     QString scriptPath;      // the mapper script the run loaded
     bool ownScript = false;  // another than the shipped one (the user's own)
     uint32_t tailCrc = 0;    // CPU $E000-$FFFF as read at the launch
+    // The dump found the PRG or CHR size from the cartridge; prgSize and
+    // chrSize are what it kept.
+    bool autoPrgSize = false;
+    bool autoChrSize = false;
 
     QString driverLabel;  // empty when no dumper was found
     QString firmware;

@@ -17,6 +17,7 @@
 
 #include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
+#include "operations/ProbeNatives.h"
 #include "operations/ScriptGuards.h"
 #include "operations/ScriptNatives.h"
 
@@ -61,10 +62,10 @@ void collectError(HSQUIRRELVM v, const SQChar* format, ...) {
     }
 }
 
-// Logs the collected report, every line once and without the empty ones;
-// with nothing collected, the VM's last error (a loader failure that no
-// handler reports). Does nothing when neither exists.
-void flushErrorReport(HSQUIRRELVM v, bool failed) {
+// The collected report, without the empty lines; with nothing collected,
+// the VM's last error (a loader failure that no handler reports). Empty when
+// neither exists.
+QString takeErrorReport(HSQUIRRELVM v, bool failed) {
     ScriptSession* session = scriptSession(v);
     QStringList lines;
     for (const QString& line : session->errorReport.split(QLatin1Char('\n'))) {
@@ -85,8 +86,14 @@ void flushErrorReport(HSQUIRRELVM v, bool failed) {
         }
         sq_pop(v, 1);
     }
-    if (!lines.isEmpty()) {
-        emit workerOf(v)->log(lines.join(QLatin1Char('\n')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Logs the collected report (takeErrorReport), if there is one.
+void flushErrorReport(HSQUIRRELVM v, bool failed) {
+    const QString report = takeErrorReport(v, failed);
+    if (!report.isEmpty()) {
+        emit workerOf(v)->log(report);
     }
 }
 
@@ -428,4 +435,73 @@ bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes) {
     sq_pop(v, 1);
     sq_close(v);
     return ok;
+}
+
+namespace {
+
+// The entry's answer: null, or a table whose integer slots are taken.
+ScriptAnswer takeAnswer(HSQUIRRELVM v, const char* entry) {
+    ScriptAnswer answer;
+    const SQObjectType type = sq_gettype(v, -1);
+    if (type == OT_NULL) {
+        answer.status = ScriptAnswer::NoAnswer;
+        return answer;
+    }
+    if (type != OT_TABLE) {
+        answer.report = QObject::tr("%1 must answer with a table or null.").arg(entry);
+        return answer;
+    }
+    sq_pushnull(v);
+    while (SQ_SUCCEEDED(sq_next(v, -2))) {
+        const SQChar* key = nullptr;
+        SQInteger value = 0;
+        if (sq_gettype(v, -2) == OT_STRING && SQ_SUCCEEDED(sq_getstring(v, -2, &key)) &&
+            sq_gettype(v, -1) == OT_INTEGER && SQ_SUCCEEDED(sq_getinteger(v, -1, &value))) {
+            answer.integers[key] = static_cast<int32_t>(value);
+        }
+        sq_pop(v, 2);
+    }
+    sq_pop(v, 1);
+    answer.status = ScriptAnswer::Answered;
+    return answer;
+}
+
+}  // namespace
+
+ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
+                            std::initializer_list<int32_t> integers, ProbeSession* session) {
+    ScriptSession guards;
+    guards.cancelFlag = &worker->cancelFlag;
+    HSQUIRRELVM v = createScriptVm(worker, &guards);
+    registerOperationNatives(v, kProbeNativeSet);
+    registerProbeNatives(v, session);
+    ScriptAnswer answer;
+    const SQRESULT loaded =
+        sqstd_dofile(v, QFile::encodeName(worker->scriptPath).constData(), SQFalse, SQTrue);
+    if (SQ_FAILED(loaded)) {
+        answer.report = takeErrorReport(v, true);
+    } else if (!definesEntry(v, entry)) {
+        answer.status = ScriptAnswer::NotDefined;
+    } else {
+        const SQInteger top = sq_gettop(v);
+        sq_pushroottable(v);
+        sq_pushstring(v, entry, -1);
+        sq_get(v, -2);
+        sq_pushroottable(v);
+        sq_pushuserpointer(v, worker);
+        for (int32_t value : integers) {
+            sq_pushinteger(v, static_cast<SQInteger>(value));
+        }
+        const SQRESULT called =
+            sq_call(v, 2 + static_cast<SQInteger>(integers.size()), SQTrue, SQTrue);
+        if (SQ_FAILED(called)) {
+            answer.report = takeErrorReport(v, true);
+        } else {
+            answer = takeAnswer(v, entry);
+        }
+        sq_settop(v, top);
+    }
+    sq_pop(v, 1);
+    sq_close(v);
+    return answer;
 }

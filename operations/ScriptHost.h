@@ -3,7 +3,15 @@
 // them, and for a flash waits for each erase to finish.
 #pragma once
 
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+
 class FamicomThread;
+struct ProbeSession;
 
 // Runs the entries of the worker's scriptOperation (its operation, or the
 // read around a write) with that operation's natives. True when the script
@@ -20,3 +28,23 @@ constexpr int kLargestSaveSize = 1 << 20;
 // it. False, after saying why, when the script does not load or the entry
 // fails or returns anything but a size from 1 to kLargestSaveSize.
 bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes);
+
+// What an optional entry function that answers with a table of integers gave.
+struct ScriptAnswer {
+    enum Status {
+        Answered,    // a table: its integer slots are in `integers`
+        NoAnswer,    // null: the script could not tell
+        NotDefined,  // the script defines no such entry
+        Failed,      // the script did not load, the entry raised an error, or answered otherwise
+    };
+    Status status = Failed;
+    std::map<std::string, int32_t> integers;
+    // Failed: what the VM reported, or why the answer was refused; not logged.
+    QString report;
+};
+
+// Loads the worker's script into a fresh VM with the probe natives (bound to
+// `session`) and calls only `entry`, with d and the integers, for its answer.
+// print and show_log reach the worker's log.
+ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
+                            std::initializer_list<int32_t> integers, ProbeSession* session);

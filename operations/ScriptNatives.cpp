@@ -9,6 +9,7 @@
 
 #include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
+#include "operations/ProbeNatives.h"
 #include "operations/RomImage.h"
 
 namespace {
@@ -471,6 +472,10 @@ void registerOperationNatives(HSQUIRRELVM v, int operation) {
             registerNative(v, "ram_read_write", ramWrite);
             registerNative(v, "cpu_peek", cpuPeek);
             registerNative(v, "ram_fetch", ramFetch);
+            break;
+        case kProbeNativeSet:  // a board's probe and size queries: reads and register writes
+            registerNative(v, "cpu_peek", cpuPeek);
+            registerNative(v, "ppu_peek", ppuPeek);
             break;
         default:
             break;

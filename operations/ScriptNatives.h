@@ -6,6 +6,7 @@
 
 #include <squirrel.h>
 
-// Binds the natives of one operation code (0-3) into the root table, in the
-// order the operation lists them.
+// Binds the natives of one operation code (0-3), or of the probe set
+// (kProbeNativeSet, ProbeNatives.h), into the root table, in the order the
+// operation lists them.
 void registerOperationNatives(HSQUIRRELVM v, int operation);

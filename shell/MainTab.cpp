@@ -9,6 +9,7 @@
 
 #include "identification/InfoFlow.h"
 #include "identification/UserCatalogues.h"
+#include "operations/BoardProbe.h"
 #include "operations/FamicomThread.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RunReport.h"
@@ -174,6 +175,9 @@ void MainTab::push_info() {
     out.identified = [this](const QString& name, uint32_t tailCrc) {
         identified_ = IdentifiedCartridge{name, tailCrc};
     };
+    out.probe = [this](int mapper) -> std::optional<ProbedSizes> {
+        return probeCartridge(mapper, [this](const QString& text) { info(text); });
+    };
     identified_ = IdentifiedCartridge();
     runInfoFlow(settings_->getCheckType(), out, *settings_);
 }
@@ -245,6 +249,13 @@ void MainTab::print_error(int err) {
         info(tr(">Operation failure."));
     } else if (err == 1) {
         info(tr(">Success!"));
+        // The lists show the sizes a dump found, for the operations that follow.
+        if (worker_->operation == kDumpRom && worker_->autoPrgSize) {
+            settings_->selectPrgSize(worker_->prgSize);
+        }
+        if (worker_->operation == kDumpRom && worker_->autoChrSize) {
+            settings_->selectChrSize(worker_->chrSize);
+        }
     }
     console_->appendSeparator();
     progress_->setMinimum(0);
@@ -315,6 +326,8 @@ CartridgeSettings MainTab::currentSettings() const {
     values.ramSize = settings_->getRamSize();
     values.oldAdapter = settings_->getCheckType();
     values.nes2Header = settings_->getNes2Header();
+    values.autoPrgSize = settings_->getSizesFromCartridge();
+    values.autoChrSize = values.autoPrgSize;
     return values;
 }
 

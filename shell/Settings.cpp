@@ -68,6 +68,10 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     nes2HeaderBox_ = new QCheckBox(withMnemonic(tr("NES 2.0 header"), 'N'), this);
     nes2HeaderBox_->setToolTip(
         tr("A dump the catalogue verifies gets the catalogue's NES 2.0 header."));
+    sizesBox_ = new QCheckBox(withMnemonic(tr("Sizes from the cartridge"), 'S'), this);
+    sizesBox_->setToolTip(
+        tr("Dump reads the most the board holds and keeps what does not repeat; the PRG and "
+           "CHR sizes are then set to what it kept."));
 
     mmcList_->setObjectName("mmcTypeList");
     mirList_->setObjectName("mirTypeList");
@@ -76,6 +80,7 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     ramList_->setObjectName("ramSizeList");
     oldAdapterBox_->setObjectName("oldAdapterBox");
     nes2HeaderBox_->setObjectName("nes2HeaderBox");
+    sizesBox_->setObjectName("sizesFromCartridgeBox");
 
     mmcLabel->setBuddy(mmcList_);
     mirLabel->setBuddy(mirList_);
@@ -97,6 +102,7 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     auto* checkBox = new QVBoxLayout;
     checkBox->addWidget(oldAdapterBox_);
     checkBox->addWidget(nes2HeaderBox_);
+    checkBox->addWidget(sizesBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(checkBox);
@@ -198,6 +204,10 @@ bool Settings::getCheckType() const {
 
 bool Settings::getNes2Header() const {
     return nes2HeaderBox_->isChecked();
+}
+
+bool Settings::getSizesFromCartridge() const {
+    return sizesBox_->isChecked();
 }
 
 int Settings::getPrgCRC() const {

@@ -25,6 +25,7 @@ public:
     void selectChrSize(int bytes) override;
     void selectRamSize(int bytes) override;
     void setPrgCRC(int crc) override;
+    int currentMmcType() const override { return mmcType_; }
 
 public slots:
     void setMmcType(int type);
@@ -42,6 +43,9 @@ public slots:
     int getPrgCRC() const;
     // "NES 2.0 header": a verified dump gets the catalogue's header.
     bool getNes2Header() const;
+    // "Sizes from the cartridge": a dump finds the PRG and CHR sizes itself;
+    // the two lists then show what it kept.
+    bool getSizesFromCartridge() const;
 
 private:
     QComboBox* mmcList_;
@@ -51,6 +55,7 @@ private:
     QComboBox* ramList_;
     QCheckBox* oldAdapterBox_;
     QCheckBox* nes2HeaderBox_;
+    QCheckBox* sizesBox_;
 
     int mmcType_ = 0;
     int mirType_ = 0;

@@ -264,6 +264,56 @@
     <message>
         <source>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</source>
         <translation>该文件只能原地覆盖写入，而写入中途失败：文件现在只包含部分新内容。</translation>
+        <source>dump_limits must answer with the integers prg and chr.</source>
+        <translation>dump_limits 必须返回整数 prg 和 chr。</translation>
+    </message>
+    <message>
+        <source>dump_limits answered PRG %1 bytes and CHR %2 bytes, which are no sizes of the settings.</source>
+        <translation>dump_limits 返回 PRG %1 字节、CHR %2 字节，不是设置中的容量。</translation>
+    </message>
+    <message>
+        <source>The mapper script defines no dump_limits, so the sizes cannot be found from the cartridge: choose them by hand.</source>
+        <translation>映射器脚本没有定义 dump_limits，无法从卡带获得容量：请手动选择。</translation>
+    </message>
+    <message>
+        <source>The mapper script&apos;s dump_limits cannot tell the board&apos;s sizes: choose them by hand.</source>
+        <translation>映射器脚本的 dump_limits 无法确定电路板的容量：请手动选择。</translation>
+    </message>
+    <message>
+        <source>The cartridge read differently the second time (%1): clean its contacts, plug it in firmly and try again.</source>
+        <translation>卡带第二次读取的结果不同（%1）：请清洁触点、插紧后重试。</translation>
+    </message>
+    <message>
+        <source>PRG: the board holds up to %1, the settings %2: reading %2.</source>
+        <translation>PRG：电路板最多 %1，设置最多 %2：读取 %2。</translation>
+    </message>
+    <message>
+        <source>PRG: reading %1, the most the board holds.</source>
+        <translation>PRG：读取 %1，即电路板的最大容量。</translation>
+    </message>
+    <message>
+        <source>CHR: the board has CHR RAM, so there is no CHR to dump.</source>
+        <translation>CHR：电路板使用 CHR RAM，没有可读取的 CHR。</translation>
+    </message>
+    <message>
+        <source>CHR: the board holds up to %1, the settings %2: reading %2.</source>
+        <translation>CHR：电路板最多 %1，设置最多 %2：读取 %2。</translation>
+    </message>
+    <message>
+        <source>CHR: reading %1, the most the board holds.</source>
+        <translation>CHR：读取 %1，即电路板的最大容量。</translation>
+    </message>
+    <message>
+        <source>%1: read %2, it repeats every %3: kept %3.</source>
+        <translation>%1：读取 %2，每 %3 重复一次：保留 %3。</translation>
+    </message>
+    <message>
+        <source>%1: read %2, no half repeats the other: kept %2.</source>
+        <translation>%1：读取 %2，前后两半不重复：保留 %2。</translation>
+    </message>
+    <message>
+        <source>%1 repeats every %2: the cartridge likely holds %2</source>
+        <translation>%1 每 %2 重复一次：卡带可能只有 %2</translation>
     </message>
 </context>
 <context>
@@ -670,6 +720,48 @@
     <message>
         <source>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</source>
         <translation>没有程序在读取 FIFO %1：请先启动读取它的程序。没有向读卡器发送任何内容。</translation>
+        <source>Probing the sizes as mapper %1, the mapper of the catalogue&apos;s candidates.</source>
+        <translation>按映射器 %1（目录候选项的映射器）探测容量。</translation>
+    </message>
+    <message>
+        <source>Probing the sizes as mapper %1, the mapper in the settings.</source>
+        <translation>按映射器 %1（设置中的映射器）探测容量。</translation>
+    </message>
+    <message>
+        <source>There is no mapper script for mapper %1, so nothing was probed.</source>
+        <translation>没有映射器 %1 的脚本，未进行探测。</translation>
+    </message>
+    <message>
+        <source>The mapper script of mapper %1 has no probe: choose the PRG and CHR sizes by hand.</source>
+        <translation>映射器 %1 的脚本没有探测功能：请手动选择 PRG 和 CHR 容量。</translation>
+    </message>
+    <message>
+        <source>The probe could not tell the sizes: nothing is proposed.</source>
+        <translation>探测无法确定容量：不提供建议。</translation>
+    </message>
+    <message>
+        <source>The cartridge read differently the second time (%1): nothing is proposed. Clean its contacts, plug it in firmly and press Info again.</source>
+        <translation>卡带第二次读取的结果不同（%1）：不提供建议。请清洁触点、插紧后再按 Info。</translation>
+    </message>
+    <message>
+        <source>The probe failed: nothing is proposed.</source>
+        <translation>探测失败：不提供建议。</translation>
+    </message>
+    <message>
+        <source>The probe answered no PRG and CHR sizes the settings offer: nothing is proposed.</source>
+        <translation>探测给出的 PRG 和 CHR 容量不在设置中：不提供建议。</translation>
+    </message>
+    <message>
+        <source>Probed: PRG %1, %2</source>
+        <translation>探测结果：PRG %1，%2</translation>
+    </message>
+    <message>
+        <source>CHR RAM</source>
+        <translation>CHR RAM</translation>
+    </message>
+    <message>
+        <source>CHR %1</source>
+        <translation>CHR %1</translation>
     </message>
 </context>
 <context>
@@ -767,6 +859,8 @@
     <message>
         <source>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</source>
         <translation>脚本函数 %1 执行失败：它应以字节为单位给出电路板存档存储器的大小，范围为 1 到 %2。</translation>
+        <source>%1 must answer with a table or null.</source>
+        <translation>%1 必须返回表或 null。</translation>
     </message>
 </context>
 <context>
@@ -806,6 +900,14 @@
     <message>
         <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
         <translation>经目录验证的转储使用目录中的 NES 2.0 文件头。</translation>
+    </message>
+    <message>
+        <source>Sizes from the cartridge</source>
+        <translation>从卡带获取容量</translation>
+    </message>
+    <message>
+        <source>Dump reads the most the board holds and keeps what does not repeat; the PRG and CHR sizes are then set to what it kept.</source>
+        <translation>读取时按电路板的最大容量读取，并保留不重复的部分；之后 PRG 和 CHR 容量设为保留的值。</translation>
     </message>
 </context>
 <context>

@@ -264,6 +264,56 @@
     <message>
         <source>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</source>
         <translation>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</translation>
+        <source>dump_limits must answer with the integers prg and chr.</source>
+        <translation>dump_limits must answer with the integers prg and chr.</translation>
+    </message>
+    <message>
+        <source>dump_limits answered PRG %1 bytes and CHR %2 bytes, which are no sizes of the settings.</source>
+        <translation>dump_limits answered PRG %1 bytes and CHR %2 bytes, which are no sizes of the settings.</translation>
+    </message>
+    <message>
+        <source>The mapper script defines no dump_limits, so the sizes cannot be found from the cartridge: choose them by hand.</source>
+        <translation>The mapper script defines no dump_limits, so the sizes cannot be found from the cartridge: choose them by hand.</translation>
+    </message>
+    <message>
+        <source>The mapper script&apos;s dump_limits cannot tell the board&apos;s sizes: choose them by hand.</source>
+        <translation>The mapper script&apos;s dump_limits cannot tell the board&apos;s sizes: choose them by hand.</translation>
+    </message>
+    <message>
+        <source>The cartridge read differently the second time (%1): clean its contacts, plug it in firmly and try again.</source>
+        <translation>The cartridge read differently the second time (%1): clean its contacts, plug it in firmly and try again.</translation>
+    </message>
+    <message>
+        <source>PRG: the board holds up to %1, the settings %2: reading %2.</source>
+        <translation>PRG: the board holds up to %1, the settings %2: reading %2.</translation>
+    </message>
+    <message>
+        <source>PRG: reading %1, the most the board holds.</source>
+        <translation>PRG: reading %1, the most the board holds.</translation>
+    </message>
+    <message>
+        <source>CHR: the board has CHR RAM, so there is no CHR to dump.</source>
+        <translation>CHR: the board has CHR RAM, so there is no CHR to dump.</translation>
+    </message>
+    <message>
+        <source>CHR: the board holds up to %1, the settings %2: reading %2.</source>
+        <translation>CHR: the board holds up to %1, the settings %2: reading %2.</translation>
+    </message>
+    <message>
+        <source>CHR: reading %1, the most the board holds.</source>
+        <translation>CHR: reading %1, the most the board holds.</translation>
+    </message>
+    <message>
+        <source>%1: read %2, it repeats every %3: kept %3.</source>
+        <translation>%1: read %2, it repeats every %3: kept %3.</translation>
+    </message>
+    <message>
+        <source>%1: read %2, no half repeats the other: kept %2.</source>
+        <translation>%1: read %2, no half repeats the other: kept %2.</translation>
+    </message>
+    <message>
+        <source>%1 repeats every %2: the cartridge likely holds %2</source>
+        <translation>%1 repeats every %2: the cartridge likely holds %2</translation>
     </message>
 </context>
 <context>
@@ -670,6 +720,48 @@
     <message>
         <source>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</source>
         <translation>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</translation>
+        <source>Probing the sizes as mapper %1, the mapper of the catalogue&apos;s candidates.</source>
+        <translation>Probing the sizes as mapper %1, the mapper of the catalogue&apos;s candidates.</translation>
+    </message>
+    <message>
+        <source>Probing the sizes as mapper %1, the mapper in the settings.</source>
+        <translation>Probing the sizes as mapper %1, the mapper in the settings.</translation>
+    </message>
+    <message>
+        <source>There is no mapper script for mapper %1, so nothing was probed.</source>
+        <translation>There is no mapper script for mapper %1, so nothing was probed.</translation>
+    </message>
+    <message>
+        <source>The mapper script of mapper %1 has no probe: choose the PRG and CHR sizes by hand.</source>
+        <translation>The mapper script of mapper %1 has no probe: choose the PRG and CHR sizes by hand.</translation>
+    </message>
+    <message>
+        <source>The probe could not tell the sizes: nothing is proposed.</source>
+        <translation>The probe could not tell the sizes: nothing is proposed.</translation>
+    </message>
+    <message>
+        <source>The cartridge read differently the second time (%1): nothing is proposed. Clean its contacts, plug it in firmly and press Info again.</source>
+        <translation>The cartridge read differently the second time (%1): nothing is proposed. Clean its contacts, plug it in firmly and press Info again.</translation>
+    </message>
+    <message>
+        <source>The probe failed: nothing is proposed.</source>
+        <translation>The probe failed: nothing is proposed.</translation>
+    </message>
+    <message>
+        <source>The probe answered no PRG and CHR sizes the settings offer: nothing is proposed.</source>
+        <translation>The probe answered no PRG and CHR sizes the settings offer: nothing is proposed.</translation>
+    </message>
+    <message>
+        <source>Probed: PRG %1, %2</source>
+        <translation>Probed: PRG %1, %2</translation>
+    </message>
+    <message>
+        <source>CHR RAM</source>
+        <translation>CHR RAM</translation>
+    </message>
+    <message>
+        <source>CHR %1</source>
+        <translation>CHR %1</translation>
     </message>
 </context>
 <context>
@@ -767,6 +859,8 @@
     <message>
         <source>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</source>
         <translation>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</translation>
+        <source>%1 must answer with a table or null.</source>
+        <translation>%1 must answer with a table or null.</translation>
     </message>
 </context>
 <context>
@@ -806,6 +900,14 @@
     <message>
         <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
         <translation>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</translation>
+    </message>
+    <message>
+        <source>Sizes from the cartridge</source>
+        <translation>Sizes from the cartridge</translation>
+    </message>
+    <message>
+        <source>Dump reads the most the board holds and keeps what does not repeat; the PRG and CHR sizes are then set to what it kept.</source>
+        <translation>Dump reads the most the board holds and keeps what does not repeat; the PRG and CHR sizes are then set to what it kept.</translation>
     </message>
 </context>
 <context>

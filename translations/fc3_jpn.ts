@@ -264,6 +264,56 @@
     <message>
         <source>The file could only be written over in place, and the write failed part way: it now holds only part of the new contents.</source>
         <translation>ファイルはその場で上書きするしかなく、書き込みが途中で失敗しました。ファイルには新しい内容の一部しか入っていません。</translation>
+        <source>dump_limits must answer with the integers prg and chr.</source>
+        <translation>dump_limits は整数 prg と chr を返す必要があります。</translation>
+    </message>
+    <message>
+        <source>dump_limits answered PRG %1 bytes and CHR %2 bytes, which are no sizes of the settings.</source>
+        <translation>dump_limits の答えは PRG %1 バイト、CHR %2 バイトで、設定にないサイズです。</translation>
+    </message>
+    <message>
+        <source>The mapper script defines no dump_limits, so the sizes cannot be found from the cartridge: choose them by hand.</source>
+        <translation>マッパースクリプトに dump_limits がないため、カートリッジからサイズを求められません。サイズは手動で選んでください。</translation>
+    </message>
+    <message>
+        <source>The mapper script&apos;s dump_limits cannot tell the board&apos;s sizes: choose them by hand.</source>
+        <translation>マッパースクリプトの dump_limits ではボードのサイズが分かりません。サイズは手動で選んでください。</translation>
+    </message>
+    <message>
+        <source>The cartridge read differently the second time (%1): clean its contacts, plug it in firmly and try again.</source>
+        <translation>カートリッジの読み取りが2回目で変わりました（%1）。端子を掃除し、しっかり差し込んでから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>PRG: the board holds up to %1, the settings %2: reading %2.</source>
+        <translation>PRG: ボードは最大 %1、設定は %2 まで。%2 を読み取ります。</translation>
+    </message>
+    <message>
+        <source>PRG: reading %1, the most the board holds.</source>
+        <translation>PRG: ボードの最大の %1 を読み取ります。</translation>
+    </message>
+    <message>
+        <source>CHR: the board has CHR RAM, so there is no CHR to dump.</source>
+        <translation>CHR: ボードは CHR RAM のため、ダンプする CHR はありません。</translation>
+    </message>
+    <message>
+        <source>CHR: the board holds up to %1, the settings %2: reading %2.</source>
+        <translation>CHR: ボードは最大 %1、設定は %2 まで。%2 を読み取ります。</translation>
+    </message>
+    <message>
+        <source>CHR: reading %1, the most the board holds.</source>
+        <translation>CHR: ボードの最大の %1 を読み取ります。</translation>
+    </message>
+    <message>
+        <source>%1: read %2, it repeats every %3: kept %3.</source>
+        <translation>%1: %2 を読み取りました。%3 ごとに繰り返しているため、%3 を残しました。</translation>
+    </message>
+    <message>
+        <source>%1: read %2, no half repeats the other: kept %2.</source>
+        <translation>%1: %2 を読み取りました。前半と後半は繰り返していないため、%2 を残しました。</translation>
+    </message>
+    <message>
+        <source>%1 repeats every %2: the cartridge likely holds %2</source>
+        <translation>%1 は %2 ごとに繰り返しています。カートリッジはおそらく %2 です</translation>
     </message>
 </context>
 <context>
@@ -670,6 +720,48 @@
     <message>
         <source>Nothing reads from the FIFO %1: start the program that reads it first. Nothing was sent to the dumper.</source>
         <translation>FIFO %1 を読み取っているものがありません。先に読み取るプログラムを起動してください。ダンパーには何も送信していません。</translation>
+        <source>Probing the sizes as mapper %1, the mapper of the catalogue&apos;s candidates.</source>
+        <translation>マッパー %1（カタログの候補のマッパー）としてサイズを調べます。</translation>
+    </message>
+    <message>
+        <source>Probing the sizes as mapper %1, the mapper in the settings.</source>
+        <translation>マッパー %1（設定のマッパー）としてサイズを調べます。</translation>
+    </message>
+    <message>
+        <source>There is no mapper script for mapper %1, so nothing was probed.</source>
+        <translation>マッパー %1 のマッパースクリプトがないため、何も調べませんでした。</translation>
+    </message>
+    <message>
+        <source>The mapper script of mapper %1 has no probe: choose the PRG and CHR sizes by hand.</source>
+        <translation>マッパー %1 のマッパースクリプトにはプローブがありません。PRG と CHR のサイズは手動で選んでください。</translation>
+    </message>
+    <message>
+        <source>The probe could not tell the sizes: nothing is proposed.</source>
+        <translation>プローブではサイズが分かりませんでした。何も提案しません。</translation>
+    </message>
+    <message>
+        <source>The cartridge read differently the second time (%1): nothing is proposed. Clean its contacts, plug it in firmly and press Info again.</source>
+        <translation>カートリッジの読み取りが2回目で変わりました（%1）。何も提案しません。端子を掃除し、しっかり差し込んでから、もう一度 Info を押してください。</translation>
+    </message>
+    <message>
+        <source>The probe failed: nothing is proposed.</source>
+        <translation>プローブに失敗しました。何も提案しません。</translation>
+    </message>
+    <message>
+        <source>The probe answered no PRG and CHR sizes the settings offer: nothing is proposed.</source>
+        <translation>プローブの答えは設定にない PRG と CHR のサイズでした。何も提案しません。</translation>
+    </message>
+    <message>
+        <source>Probed: PRG %1, %2</source>
+        <translation>調べた結果: PRG %1、%2</translation>
+    </message>
+    <message>
+        <source>CHR RAM</source>
+        <translation>CHR RAM</translation>
+    </message>
+    <message>
+        <source>CHR %1</source>
+        <translation>CHR %1</translation>
     </message>
 </context>
 <context>
@@ -767,6 +859,8 @@
     <message>
         <source>Script function %1 failed: it gives the size of the board&apos;s save memory in bytes, from 1 to %2.</source>
         <translation>スクリプト関数 %1 が失敗しました。この関数はボードのセーブメモリのサイズを 1 から %2 までのバイト数で返します。</translation>
+        <source>%1 must answer with a table or null.</source>
+        <translation>%1 はテーブルか null を返す必要があります。</translation>
     </message>
 </context>
 <context>
@@ -806,6 +900,14 @@
     <message>
         <source>A dump the catalogue verifies gets the catalogue&apos;s NES 2.0 header.</source>
         <translation>カタログで検証されたダンプに、カタログの NES 2.0 ヘッダーを付けます。</translation>
+    </message>
+    <message>
+        <source>Sizes from the cartridge</source>
+        <translation>カートリッジからサイズを取得</translation>
+    </message>
+    <message>
+        <source>Dump reads the most the board holds and keeps what does not repeat; the PRG and CHR sizes are then set to what it kept.</source>
+        <translation>ダンプはボードの最大サイズで読み取り、繰り返さない部分を残します。その後、PRG と CHR のサイズは残したサイズに設定されます。</translation>
     </message>
 </context>
 <context>

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FirmwareUpdater(builtInFirmwarePackage(), std::move(hooks)).run();
     } else {
         Sink sink;
-        runInfoFlow(false, InfoFlowOutput{[](const QString&) {}, [] {}, nullptr}, sink);
+        runInfoFlow(false, InfoFlowOutput{[](const QString&) {}, [] {}, nullptr, nullptr}, sink);
     }
     platform::setVolumeLayer(nullptr);
     resetDumperState();

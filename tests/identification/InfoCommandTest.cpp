@@ -221,15 +221,18 @@ TEST_F(InfoCommand, UnknownCartridgeGivesItsTailCrcAndNoOptions) {
     ASSERT_TRUE(cartridge.ok()) << "fcdumper-emu did not mount";
     std::string output;
     EXPECT_EQ(run(kBin + "/fcdumper-cli info --old-adapter", &output), 1);
+    // Without --mapper there is no board to probe it as.
     EXPECT_EQ(output, std::string(kDeviceInformation) +
                           "Cartridge information is not in built-in database.\n"
                           "Try manual-setting and dump.\n"
-                          "Debug information: abcdef0\n" +
+                          "Debug information: abcdef0\n"
+                          "Give --mapper N to probe the PRG and CHR sizes as that board.\n" +
                           kRule);
 }
 
 // A tail CRC only the catalogue knows: its candidates are named, and the
-// options line comes only when they agree on the settings.
+// options line comes when they agree on the settings, or else from the probe
+// of the board they share.
 TEST_F(InfoCommand, CatalogueCandidatesGiveOptionsOnlyWhenTheyAgree) {
     const std::string lead = std::string(kDeviceInformation) +
                              "Cartridge information is not in built-in database.\n"
@@ -252,12 +255,15 @@ TEST_F(InfoCommand, CatalogueCandidatesGiveOptionsOnlyWhenTheyAgree) {
         ASSERT_TRUE(cartridge.ok()) << "fcdumper-emu did not mount";
         std::string output;
         EXPECT_EQ(run(kBin + "/fcdumper-cli info", &output), 1) << output;
+        // They are all NROM boards, which the probe measures: the cartridge
+        // holds 16 KiB of PRG and 8 KiB of CHR ROM.
         const std::string end =
-            "The catalogue's candidates differ in their settings; choose them by hand.\n" +
-            std::string(kRule);
+            "The catalogue's candidates differ in their settings; choose them by hand.\n"
+            "Probing the sizes as mapper 0, the mapper of the catalogue's candidates.\n"
+            "Probed: PRG 16K, CHR 8K\n" +
+            std::string(kRule) + "--mapper 0 --prg 16K --chr 8K\n";
         ASSERT_GE(output.size(), end.size()) << output;
         EXPECT_EQ(output.substr(output.size() - end.size()), end);
-        EXPECT_EQ(output.find("--mapper"), std::string::npos);
     }
 }
 

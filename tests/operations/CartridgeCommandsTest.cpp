@@ -60,6 +60,39 @@ TEST(CartridgeCommands, DumpPrintsTheConsoleLinesAndWritesTheImage) {
     EXPECT_EQ(readBytes(out), dumper.image());
 }
 
+// A cartridge no catalogue knows: info --mapper probes its sizes and prints
+// the options, and a dump with --prg auto --chr auto finds the same sizes and
+// the same image.
+TEST(CartridgeCommands, InfoProbesAndDumpFindsTheSizes) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 1;
+    spec.prgSize = 256 * 1024;
+    spec.chrSize = 0;
+    spec.mirroring = emu::Mirroring::Vertical;
+    spec.repeatedBanks = true;
+    MountedDumper dumper(spec);
+    ASSERT_TRUE(dumper.ok());
+    Result r = cli("info --mapper 1");
+    EXPECT_EQ(r.status, 1) << r.out;  // not identified
+    const std::string probed =
+        "Probing the sizes as mapper 1, the mapper in the settings.\n"
+        "Probed: PRG 256K, CHR RAM\n"
+        "----------------------------------------------------------------\n"
+        "--mapper 1 --prg 256K --chr NONE\n";
+    ASSERT_GE(r.out.size(), probed.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - probed.size()), probed);
+
+    const fs::path out = dumper.path("auto.nes");
+    r = cli("dump '" + out.string() + "' --mapper 1 --mirroring VERTICAL --prg auto --chr auto");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("PRG: reading 512K, the most the board holds.\n"
+                         "CHR: the board has CHR RAM, so there is no CHR to dump.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("PRG: read 512K, it repeats every 256K: kept 256K.\n"), std::string::npos);
+    EXPECT_EQ(readBytes(out), dumper.image());
+}
+
 TEST(CartridgeCommands, SaveRamReadAndWriteBack) {
     emu::CartridgeSpec spec;
     spec.mapper = 1;
@@ -368,6 +401,11 @@ TEST(CartridgeCommands, UsageErrors) {
         "dump a.nes --no-verify",
         "read-ram a.sav --ram 8K --no-backup",
         "flash a.nes --no-backup",
+        "read-ram a.sav --ram 8K --prg auto",
+        "write-ram a.sav --ram 8K --chr AUTO",
+        "info --mapper",
+        "info --mapper 256",
+        "info --mapper four",
     };
     for (const char* c : cases) {
         EXPECT_EQ(cli(c).status, 2) << c;

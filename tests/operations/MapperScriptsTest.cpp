@@ -291,7 +291,8 @@ public:
 QString infoTail() {
     QStringList said;
     IgnoredSettings settings;
-    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}, nullptr}, settings);
+    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}, nullptr, nullptr},
+                settings);
     const QString label = "Debug information: ";
     for (const QString& line : said) {
         if (line.startsWith(label)) {
@@ -816,3 +817,82 @@ INSTANTIATE_TEST_SUITE_P(ShippedScripts, FlashThenDump,
                          });
 
 }  // namespace
+
+// Dumps that find their sizes from the cartridge (--prg auto --chr auto):
+// read at the most each script says its board holds, they keep the
+// cartridge's own sizes and give back its image, also when the cartridge's
+// banks repeat in its own data (the largest of each board), and tell CHR RAM
+// from CHR ROM.
+struct AutoCase {
+    DumpCase dump;
+    bool repeatedBanks;
+};
+
+void PrintTo(const AutoCase& c, std::ostream* out) {
+    *out << describe(c.dump) << (c.repeatedBanks ? " repeated banks" : "");
+}
+
+class AutoSizedDump : public ::testing::TestWithParam<AutoCase> {};
+
+TEST_P(AutoSizedDump, KeepsTheCartridgesSizes) {
+    const DumpCase c = GetParam().dump;
+    emu::CartridgeSpec spec;
+    spec.mapper = c.mapper;
+    spec.prgSize = c.prg;
+    spec.chrSize = c.chr;
+    spec.mirroring = emu::Mirroring::Vertical;
+    spec.seed = c.prg ^ c.chr ^ static_cast<uint32_t>(c.mapper) ^ 0xA070;
+    spec.submapper = c.submapper;
+    spec.repeatedBanks = GetParam().repeatedBanks;
+    CartridgeBench bench(spec);
+    ASSERT_TRUE(bench.ok()) << describe(c) << ": " << bench.error();
+
+    FamicomThread worker;
+    const QString out = bench.path("dump.nes");
+    // The sizes of the settings play no part.
+    optest::setUpWorker(worker, 0, optest::shippedScript(c.mapper), out, 16 * KiB, 8 * KiB);
+    worker.mmcType = c.mapper;
+    worker.mirType = kMirrorVertical;
+    worker.autoPrgSize = true;
+    worker.autoChrSize = true;
+    const RunRecord run = optest::runWorker(worker);
+    ASSERT_TRUE(run.succeeded()) << describe(c) << "\n" << run.text().toStdString();
+    EXPECT_EQ(worker.prgSize, static_cast<int>(c.prg)) << run.text().toStdString();
+    EXPECT_EQ(worker.chrSize, static_cast<int>(c.chr)) << run.text().toStdString();
+    std::vector<uint8_t> expected = bench.image();
+    writeInesHeader(expected.data(), static_cast<int>(c.prg), static_cast<int>(c.chr), c.mapper,
+                    kMirrorVertical, 0);
+    EXPECT_TRUE(optest::readFile(out) == expected) << describe(c);
+    EXPECT_EQ(run.logContains("CHR: the board has CHR RAM"), c.chr == 0)
+        << run.text().toStdString();
+    EXPECT_TRUE(run.logged("Read twice: identical.")) << run.text().toStdString();
+}
+
+bool isPowerOfTwo(uint32_t size) {
+    return (size & (size - 1)) == 0;
+}
+
+// Sizes that are no power of two (48 KiB) are left out: the settings list
+// none, and what repeats of them is no whole half.
+std::vector<AutoCase> autoCases(const std::vector<DumpCase>& dumps, bool repeated) {
+    std::vector<AutoCase> cases;
+    for (const DumpCase& d : dumps) {
+        if (isPowerOfTwo(d.prg) && isPowerOfTwo(d.chr)) {
+            cases.push_back({d, repeated});
+        }
+    }
+    return cases;
+}
+
+std::string autoCaseName(const ::testing::TestParamInfo<AutoCase>& info) {
+    return dumpCaseName({info.param.dump, info.index}) +
+           (info.param.repeatedBanks ? "Repeated" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, AutoSizedDump,
+                         ::testing::ValuesIn(autoCases(everySupportedSize(), false)), autoCaseName);
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, AutoSizedDump,
+                         ::testing::ValuesIn(autoCases(konamiIremJalecoCases(), false)),
+                         autoCaseName);
+INSTANTIATE_TEST_SUITE_P(RepeatedBanks, AutoSizedDump,
+                         ::testing::ValuesIn(autoCases(largestOfEachBoard(), true)), autoCaseName);

@@ -79,6 +79,7 @@ struct Language {
     const char* cancel;
     const char* oldAdapter;
     const char* nes2Header;
+    const char* sizesFromCartridge;
 };
 
 const Language kLanguages[] = {
@@ -94,7 +95,8 @@ const Language kLanguages[] = {
      "Read RAM",
      "Cancel",
      "Enable old NES adapter support",
-     "NES 2.0 header"},
+     "NES 2.0 header",
+     "Sizes from the cartridge"},
     // Japanese and Chinese write an access key as "(X)" after the word, before
     // a trailing colon; the translations carry none, the window adds them.
     {"Japanese",
@@ -109,7 +111,8 @@ const Language kLanguages[] = {
      "RAM読込(R)",
      "キャンセル(C)",
      "旧型NESアダプターを使用する(E)",
-     "NES 2.0 ヘッダー(N)"},
+     "NES 2.0 ヘッダー(N)",
+     "カートリッジからサイズを取得(S)"},
     {"Chinese",
      QLocale::Chinese,
      QLocale::China,
@@ -122,7 +125,8 @@ const Language kLanguages[] = {
      "读取存档(R)",
      "取消(C)",
      "启用旧版 NES 转接器支持(E)",
-     "NES 2.0 文件头(N)"},
+     "NES 2.0 文件头(N)",
+     "从卡带获取容量(S)"},
 };
 
 QString text(const char* utf8) {
@@ -234,6 +238,7 @@ TEST_P(AccessibilityTest, EveryControlOfTheWindowHasAName) {
         {child<QPushButton>("cancelButton"), l.cancel},
         {child<QCheckBox>("oldAdapterBox"), l.oldAdapter},
         {child<QCheckBox>("nes2HeaderBox"), l.nes2Header},
+        {child<QCheckBox>("sizesFromCartridgeBox"), l.sizesFromCartridge},
     };
     for (const auto& n : named) {
         ASSERT_NE(n.widget, nullptr) << n.name;
@@ -262,19 +267,22 @@ TEST_P(AccessibilityTest, EveryControlOfTheWindowHasAName) {
 TEST_P(AccessibilityTest, TabGoesThroughSettingsButtonsCancelAndTheConsole) {
     const QString log = text(GetParam().log);
     ASSERT_TRUE(showActive());
-    const QStringList settings = {"mmcTypeList", "mirTypeList",   "prgSizeList",  "chrSizeList",
-                                  "ramSizeList", "oldAdapterBox", "nes2HeaderBox"};
+    const QStringList settings = {"mmcTypeList",   "mirTypeList",          "prgSizeList",
+                                  "chrSizeList",   "ramSizeList",          "oldAdapterBox",
+                                  "nes2HeaderBox", "sizesFromCartridgeBox"};
     const QStringList operations = {"infoButton", "dumpButton", "readRamButton", "flashButton",
                                     "writeRamButton"};
     // Idle: Cancel is disabled and left out. From the console Tab goes on to
     // the tab bar, and from there back into the page.
     QStringList chain = tabChain(child<QComboBox>("mmcTypeList"));
-    EXPECT_EQ(chain.mid(0, 13), settings + operations + QStringList{log});
+    const QStringList idle = settings + operations + QStringList{log};
+    EXPECT_EQ(chain.mid(0, idle.size()), idle);
 
     // Busy: the operation buttons are disabled, Cancel comes before the console.
     tab()->setEnabledButtons(false);
     chain = tabChain(child<QComboBox>("mmcTypeList"));
-    EXPECT_EQ(chain.mid(0, 9), settings + (QStringList{"cancelButton", log}));
+    const QStringList busy = settings + QStringList{"cancelButton", log};
+    EXPECT_EQ(chain.mid(0, busy.size()), busy);
     tab()->setEnabledButtons(true);
 
     // The Update tab: its button, then its console.
@@ -309,7 +317,8 @@ TEST_P(AccessibilityTest, AccessKeysReachEveryControl) {
         {Qt::Key_I, "infoButton", false},     {Qt::Key_D, "dumpButton", false},
         {Qt::Key_R, "readRamButton", false},  {Qt::Key_F, "flashButton", false},
         {Qt::Key_W, "writeRamButton", false}, {Qt::Key_E, "oldAdapterBox", false},
-        {Qt::Key_N, "nes2HeaderBox", false},  {Qt::Key_C, "cancelButton", true},
+        {Qt::Key_N, "nes2HeaderBox", false},  {Qt::Key_S, "sizesFromCartridgeBox", false},
+        {Qt::Key_C, "cancelButton", true},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.clicked);

@@ -378,6 +378,51 @@ TEST_F(LaunchTest, ASwappedCartridgeIsNotOfferedTheNameOfTheOldOne) {
     EXPECT_FALSE(QFile::exists(answer_));
 }
 
+// A cartridge no catalogue knows is probed as the board the panel holds, and
+// the panel takes the sizes it found; a dump with "Sizes from the cartridge"
+// finds them itself and leaves them in the panel.
+TEST_F(LaunchTest, InfoProbesAnUnknownCartridgeAndDumpFindsItsSizes) {
+    emu::CartridgeSpec spec;
+    spec.mapper = 4;
+    spec.prgSize = 128 * 1024;
+    spec.chrSize = 64 * 1024;
+    spec.seed = 24;
+    const std::vector<uint8_t> image = shelltest::makeCartridge(spec);
+    start(image);
+    settings()->selectMmcType(4);
+    int before = entries().size();
+
+    button("infoButton")->click();
+
+    const QStringList probed = {"Probing the sizes as mapper 4, the mapper in the settings.",
+                                "Probed: PRG 128K, CHR 64K", "<hr>"};
+    EXPECT_EQ(entries().mid(entries().size() - 3), probed)
+        << entries().mid(before).join('\n').toStdString();
+    EXPECT_EQ(settings()->getMmcType(), 4);
+    EXPECT_EQ(settings()->getPrgSize(), 128 * 1024);
+    EXPECT_EQ(settings()->getChrSize(), 64 * 1024);
+    EXPECT_EQ(settings()->findChild<QComboBox*>("prgSizeList")->currentText(), "128 K");
+
+    // The panel's sizes play no part in a dump that finds them.
+    settings()->selectPrgSize(16384);
+    settings()->selectChrSize(0);
+    settings()->selectMirType(0);
+    settings()->findChild<QCheckBox*>("sizesFromCartridgeBox")->setChecked(true);
+    answer_ = dir_.filePath("found.nes");
+    before = entries().size();
+    button("dumpButton")->click();
+    ASSERT_TRUE(waitForMainTab());
+    const QStringList log = entries().mid(before);
+    EXPECT_TRUE(log.contains("PRG: read 512K, it repeats every 128K: kept 128K."))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("CHR: read 256K, it repeats every 64K: kept 64K."));
+    std::vector<uint8_t> expected = image;
+    expected[6] = 0x41;  // mapper 4, vertical
+    EXPECT_EQ(shelltest::readFile(answer_), expected);
+    EXPECT_EQ(settings()->getPrgSize(), 128 * 1024);
+    EXPECT_EQ(settings()->getChrSize(), 64 * 1024);
+}
+
 // The Japanese translation carries the texts of the check, as the console
 // shows them for a cartridge that does not read the same twice.
 TEST_F(LaunchTest, UnstableCartridgeIsReportedInJapanese) {

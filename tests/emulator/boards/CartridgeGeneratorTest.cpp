@@ -211,6 +211,51 @@ TEST(CartridgeGenerator, ForcedRomCrcKeepsTheTailCrc) {
     }
 }
 
+// Banks that repeat in the game's own data: the copies are there, neither
+// half of an area repeats the other (the image still holds its whole size),
+// and a forced tail CRC stays what the board shows at power-on.
+TEST(CartridgeGenerator, RepeatedBanksNeverMakeAHalfRepeat) {
+    const struct {
+        int mapper;
+        uint32_t prg;
+        uint32_t chr;
+    } cases[] = {{0, 16 * KiB, 8 * KiB},   {0, 32 * KiB, 8 * KiB},    {1, 512 * KiB, 0},
+                 {4, 64 * KiB, 16 * KiB},  {4, 512 * KiB, 256 * KiB}, {7, 64 * KiB, 0},
+                 {66, 128 * KiB, 32 * KiB}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mapper " + std::to_string(c.mapper) + ", PRG " + std::to_string(c.prg / KiB) +
+                     " KiB");
+        emu::CartridgeSpec s = spec(c.mapper, c.prg, c.chr);
+        s.repeatedBanks = true;
+        s.forceTailCrc = true;
+        s.tailCrc = 0x13572468;
+        auto cart = makeCartridge(s);
+        ASSERT_TRUE(cart);
+        const uint8_t* prg = cart->image.data() + 16;
+        const uint8_t* chr = prg + c.prg;
+        auto same = [](const uint8_t* area, uint32_t unit, uint32_t a, uint32_t b) {
+            return std::equal(area + a * unit, area + (a + 1) * unit, area + b * unit);
+        };
+        if (c.prg >= 24 * KiB) {
+            EXPECT_TRUE(same(prg, 8 * KiB, 0, 2));
+        }
+        if (c.chr >= 3 * KiB) {
+            EXPECT_TRUE(same(chr, KiB, 0, 2));
+        }
+        if (c.chr >= 8 * KiB) {
+            EXPECT_TRUE(same(chr, KiB, c.chr / KiB - 1, c.chr / KiB / 2 - 1));
+        }
+        for (const auto& [area, size] : {std::make_pair(prg, c.prg), std::make_pair(chr, c.chr)}) {
+            for (uint32_t half = size / 2; half >= 8 * KiB; half /= 2) {
+                EXPECT_FALSE(std::equal(area, area + half, area + half)) << half;
+            }
+        }
+        emu::Board& board = *cart->board;
+        board.powerOn();
+        EXPECT_EQ(crcOf(readCpu(board, 0xE000, 8 * KiB)), 0x13572468u);
+    }
+}
+
 TEST(CartridgeGenerator, ForceCrc32) {
     std::vector<uint8_t> data(8 * KiB);
     for (size_t i = 0; i < data.size(); ++i)

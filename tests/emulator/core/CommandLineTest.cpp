@@ -141,15 +141,17 @@ TEST(EmulatorCommandLineTest, GenerateArguments) {
     EXPECT_EQ(c.spec.mirroring, emu::Mirroring::Horizontal);
     EXPECT_EQ(c.spec.seed, 9u);
     EXPECT_FALSE(c.spec.forceTailCrc);
+    EXPECT_FALSE(c.spec.repeatedBanks);
     EXPECT_EQ(c.spec.submapper, 0);
     EXPECT_EQ(c.output, "out.nes");
 
     emu::GenerateCommand variant;
-    ASSERT_TRUE(emu::parseGenerateArguments(
-        {"--mapper", "185", "--submapper", "6", "--prg", "32K", "--chr", "8K", "o.nes"}, &variant,
-        &error))
+    ASSERT_TRUE(emu::parseGenerateArguments({"--mapper", "185", "--submapper", "6", "--prg", "32K",
+                                             "--chr", "8K", "--repeat-banks", "o.nes"},
+                                            &variant, &error))
         << error;
     EXPECT_EQ(variant.spec.submapper, 6);
+    EXPECT_TRUE(variant.spec.repeatedBanks);
 
     const struct {
         const char* text;
