@@ -301,7 +301,7 @@ pull_dump() {
   plug pd$n image=dk.nes policy=$POLICY pull-at=$n || return
   mountstick $HOW
   cli dump $P/pd.nes $DK --passes 2
-  leaves $P "$keep" $H$W/flash-old.nes; check $? "$t: no partial file, an earlier one kept" || ls -la $H$P
+  leaves $P "$keep" $H$W/flash-old.nes; check $? "$t: no partial file, an earlier one kept" || ls -la $H$P | sed 's/^/    | /'
   pulled pd$n "$t" $3 || return
   cli dump $P/pd.nes $DK --passes 2
   [ $RC = 0 ] && same_body $H$P/pd.nes $H$W/dk.nes; check $? "$t: after the replug a dump works" || show
@@ -316,7 +316,7 @@ pull_read_ram() {
   plug prr$n image=mmc1.nes save=prr$n.sav policy=$POLICY pull-at=$n || return
   mountstick $HOW
   cli read-ram $P/pr.sav $RAM
-  leaves $P "$keep" $H$W/ram-b.sav; check $? "$t: no partial file, an earlier one kept" || ls -la $H$P
+  leaves $P "$keep" $H$W/ram-b.sav; check $? "$t: no partial file, an earlier one kept" || ls -la $H$P | sed 's/^/    | /'
   pulled prr$n "$t" $3 || return
   cli read-ram $P/pr.sav $RAM
   [ $RC = 0 ] && same_file $H$P/pr.sav $H$W/ram-a.sav
