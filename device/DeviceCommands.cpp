@@ -187,6 +187,20 @@ uint16_t readBankCrc(uint32_t flashAddress) {
     return static_cast<uint16_t>(answer[0] | (answer[1] << 8));
 }
 
+bool queryBankCrc(uint32_t flashAddress, uint16_t* crc) {
+    DumperConversation lock(dumperConversationMutex());
+    std::vector<uint8_t> f = frames(1);
+    putSystemHeader(f.data(), frame::kReadBankCrc, flashAddress);
+    // An answer read after a command that was not written is the last command's.
+    uint8_t answer[2] = {};
+    if (send(f) == 0 || readDeviceFile(dumperFilePath(kIdentityFileName), answer, 2, 0) == 0) {
+        *crc = 0;
+        return false;
+    }
+    *crc = static_cast<uint16_t>(answer[0] | (answer[1] << 8));
+    return true;
+}
+
 uint32_t writeBank(uint32_t flashAddress, const uint8_t* data, uint32_t count) {
     const uint32_t chunks = (count + frame::kMaxBankChunk - 1) / frame::kMaxBankChunk;
     std::vector<uint8_t> buffer = frames(chunks);

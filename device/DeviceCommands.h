@@ -39,6 +39,9 @@ uint32_t setBootTarget(uint32_t code);
 uint32_t beginUpdate();
 uint32_t eraseBank(uint32_t flashAddress);
 uint16_t readBankCrc(uint32_t flashAddress);
+// The same query, false when the command or its answer did not get through
+// (the plain one reads 0 then, which a caller cannot tell from a CRC).
+bool queryBankCrc(uint32_t flashAddress, uint16_t* crc);
 uint32_t writeBank(uint32_t flashAddress, const uint8_t* data, uint32_t count);
 uint32_t restartDevice();
 

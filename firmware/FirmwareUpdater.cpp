@@ -109,7 +109,10 @@ int FirmwareUpdater::attempt() {
     }
 
     const int version = firmwareVersion(identity);
-    const BootKind kind = classify(identity);
+    BootKind kind = BootKind::None;
+    if (!classify(identity, &kind)) {
+        return noAnswer();
+    }
     if (version == 0 && kind == BootKind::None) {
         report(tr("Not support this device."));
         return 0;
@@ -123,7 +126,11 @@ int FirmwareUpdater::attempt() {
     // only the whole area counts there. An application already runs, and its
     // last banks tell its build.
     const bool bootloader = kind == BootKind::Bootloader || kind == BootKind::LegacyBootloader;
-    if (bootloader ? allBanksMatch() : lastBanksMatch()) {
+    const Banks banks = bootloader ? allBanks() : lastBanks();
+    if (banks == Banks::NoAnswer) {
+        return noAnswer();
+    }
+    if (banks == Banks::Match) {
         report(tr("Firmware is the last one."));
         // A bootloader over a complete area is where an update cut off just
         // before its restart leaves the dumper: it is sent to the application
@@ -149,46 +156,73 @@ int FirmwareUpdater::attempt() {
     return 0;
 }
 
-BootKind FirmwareUpdater::classify(const uint8_t* identity) {
-    BootKind kind =
-        std::memcmp(identity, kBootloaderIdentity, std::strlen(kBootloaderIdentity)) == 0
-            ? BootKind::Bootloader
-            : BootKind::None;
-    if (startsWith(identity, kLegacyBootloaderPrefix) && bootloaderIsKnown()) {
-        kind = BootKind::LegacyBootloader;
+bool FirmwareUpdater::classify(const uint8_t* identity, BootKind* kind) {
+    *kind = std::memcmp(identity, kBootloaderIdentity, std::strlen(kBootloaderIdentity)) == 0
+                ? BootKind::Bootloader
+                : BootKind::None;
+    if (startsWith(identity, kLegacyBootloaderPrefix)) {
+        const Banks known = bootloaderBanks();
+        if (known == Banks::NoAnswer) {
+            return false;
+        }
+        if (known == Banks::Match) {
+            *kind = BootKind::LegacyBootloader;
+        }
     }
     // Every dumper is asked, also one already classified above.
-    if (bootloaderIsKnown() && kind == BootKind::None) {
-        kind = BootKind::ApplicationOnKnownBootloader;
+    const Banks known = bootloaderBanks();
+    if (known == Banks::NoAnswer) {
+        return false;
     }
-    return kind;
+    if (known == Banks::Match && *kind == BootKind::None) {
+        *kind = BootKind::ApplicationOnKnownBootloader;
+    }
+    return true;
 }
 
-bool FirmwareUpdater::bootloaderIsKnown() {
-    bool known = true;
+FirmwareUpdater::Banks FirmwareUpdater::checkBanks(const std::vector<BankCheck>& banks) {
+    Banks result = Banks::Match;
+    for (const BankCheck& bank : banks) {
+        uint16_t crc = 0;
+        if (!queryBankCrc(bank.address, &crc)) {
+            return Banks::NoAnswer;
+        }
+        if (crc != bank.expected) {
+            result = Banks::Differ;
+        }
+    }
+    return result;
+}
+
+FirmwareUpdater::Banks FirmwareUpdater::bootloaderBanks() {
+    std::vector<BankCheck> banks;
     for (int n = 0; n < kBootloaderBankCount; ++n) {
-        const uint16_t crc = readBankCrc(frame::kFlashBase + n * frame::kBankSize);
-        known = known && crc == package_->bootloaderCrcs[n];
+        banks.push_back({frame::kFlashBase + n * frame::kBankSize, package_->bootloaderCrcs[n]});
     }
-    return known;
+    return checkBanks(banks);
 }
 
-bool FirmwareUpdater::lastBanksMatch() {
-    bool match = true;
+FirmwareUpdater::Banks FirmwareUpdater::lastBanks() {
+    std::vector<BankCheck> banks;
     for (int j : kLastBanks) {
-        const uint16_t crc = readBankCrc(applicationBank(j));
-        match = match && crc == package_->bankCrcs[j];
+        banks.push_back({applicationBank(j), package_->bankCrcs[j]});
     }
-    return match;
+    return checkBanks(banks);
 }
 
-bool FirmwareUpdater::allBanksMatch() {
-    bool match = true;
+FirmwareUpdater::Banks FirmwareUpdater::allBanks() {
+    std::vector<BankCheck> banks;
     for (int j = 0; j < kFirmwareBankCount; ++j) {
-        const uint16_t crc = readBankCrc(applicationBank(j));
-        match = match && crc == package_->bankCrcs[j];
+        banks.push_back({applicationBank(j), package_->bankCrcs[j]});
     }
-    return match;
+    return checkBanks(banks);
+}
+
+int FirmwareUpdater::noAnswer() {
+    report(
+        tr("The dumper stopped answering before the update could begin: reinsert the USB data "
+           "cable and update again."));
+    return 0;
 }
 
 int FirmwareUpdater::rebootIntoBootloader() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "firmware/FirmwarePackage.h"
 
@@ -52,11 +53,24 @@ public:
     int run();
 
 private:
+    // What the bank queries that classify the dumper found. A query that did
+    // not get through is no mismatch: taken for one, a dumper whose cable was
+    // pulled would look like one to reboot by hand, or to update.
+    enum class Banks { Match, Differ, NoAnswer };
+    struct BankCheck {
+        uint32_t address;
+        uint16_t expected;
+    };
+
     int attempt();
-    BootKind classify(const uint8_t* identity);
-    bool bootloaderIsKnown();
-    bool lastBanksMatch();
-    bool allBanksMatch();
+    // False when a query went unanswered.
+    bool classify(const uint8_t* identity, BootKind* kind);
+    Banks checkBanks(const std::vector<BankCheck>& banks);
+    Banks bootloaderBanks();
+    Banks lastBanks();
+    Banks allBanks();
+    // The message and result of a run whose classification went unanswered.
+    int noAnswer();
     int rebootIntoBootloader();
     int updateBanks(BootKind kind);
     // Sets the boot target that leaves this bootloader for the application,

@@ -10,7 +10,7 @@
 # fcwork (unused here: the work folder arrives as the 9p tag "work"), fcbase (a
 # host folder the guest mounts its own folders over), fccases (words: ops,
 # pulls, all), fcpolicies (the device policies of the ops, default "any file"),
-# fcpulldump/fcpullram/fcpullflash/fcpullupdate (pull points).
+# fcpulldump/fcpullreadram/fcpullram/fcpullflash/fcpullupdate (pull points).
 
 H=/host
 B=$fcbase
@@ -42,20 +42,34 @@ iostat() {
   [ -n "$DEV" ] && [ -r /sys/block/$DEV/stat ] && set -- $(cat /sys/block/$DEV/stat) && echo "$1 $3 $5 $7"
 }
 
+uptime_cs() { awk '{ printf "%d", $1 * 100 }' /proc/uptime; }
+# The dumper transactions the stick in use has counted so far (its sector trace).
+transactions() {
+  sed -n 's/^ *[0-9.]* [RW] .*, transaction \([0-9]*\)$/\1/p' $H$W/$STICK.sectors 2>/dev/null | tail -n 1
+}
+
 # The program, unchanged, as a user would run it; output in $H$O/last.txt, status
-# in RC. Each run notes the requests and sectors it cost at the block layer.
+# in RC. Each run notes the requests and sectors it cost at the block layer, the
+# dumper transactions they made, and its time.
 cli() {
   what=$1
   args="$*"
   before=$(iostat)
+  tx_before=$(transactions)
+  started=$(uptime_cs)
   chroot $H /usr/bin/env -i PATH=/usr/bin:/bin HOME=$B/home TMPDIR=$B/home \
     XDG_DATA_HOME=$B/home/no-user-data LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 \
     ${fccli:-$fcbin}/fcdumper-cli "$@" > $H$O/last.txt 2>&1
   RC=$?
+  took=$(($(uptime_cs) - started))
+  took="$((took / 100)).$((took / 10 % 10))$((took % 10)) s"
+  tx="$(($(transactions) - ${tx_before:-0})) dumper transactions"
   after=$(iostat)
   if [ -n "$before" ] && [ -n "$after" ]; then
     set -- $before $after
-    note "io $what: read $(($5 - $1)) requests, $(($6 - $2)) sectors; wrote $(($7 - $3)) requests, $(($8 - $4)) sectors"
+    note "io $what: read $(($5 - $1)) requests, $(($6 - $2)) sectors; wrote $(($7 - $3)) requests, $(($8 - $4)) sectors; $tx; $took"
+  else
+    note "io $what: the stick left during the run; $tx; $took"
   fi
   LOGS=$((${LOGS:-0} + 1))
   { echo "# fcdumper-cli $args: status $RC"; cat $H$O/last.txt; } > $H$O/logs/$LOGS-$what.txt
@@ -66,10 +80,11 @@ show() { sed 's/^/    | /' $H$O/last.txt | tail -n 12; }
 disks() { ls /sys/block | grep '^sd' | sort; }
 now() { cut -d. -f1 /proc/uptime; }
 
-# plug NAME KEY=VALUE...: the stick's block device in DEV.
+# plug NAME KEY=VALUE...: the stick's block device in DEV, its name in STICK.
 plug() {
   before=$(disks)
   echo "@@plug $*"
+  STICK=$1
   DEV=
   deadline=$(($(now) + 60))
   while [ $(now) -lt $deadline ]; do
@@ -83,12 +98,18 @@ plug() {
   return 1
 }
 
-# Waits until the stick is gone (pulled or unplugged), then lets go of its mount.
-gone() {
+# Waits until the stick is gone (pulled or unplugged); its volume stays
+# mounted, as after a real pull, until gone lets go of it.
+left() {
   deadline=$(($(now) + 30))
   while [ -e /sys/block/$DEV ] && [ $(now) -lt $deadline ]; do sleep 0.2; done
-  umount -l $H$S 2>/dev/null
   [ ! -e /sys/block/$DEV ]
+}
+gone() {
+  left
+  status=$?
+  umount -l $H$S 2>/dev/null
+  return $status
 }
 unplug() { echo "@@unplug $1"; gone; }
 
@@ -99,6 +120,18 @@ mountstick() {
   else
     mount -t vfat /dev/$DEV $H$S
   fi
+}
+
+# The byte at this offset of the stick, in decimal.
+stick_byte() { dd if=/dev/$DEV bs=1 skip=$1 count=1 2>/dev/null | od -A n -t u1 | tr -d ' '; }
+# relabel TEXT (11 characters): a relabel as Windows makes it, which rewrites
+# the label entry of the root directory (the volume's first entry) and leaves
+# the boot sector's copy as it was. The stick must not be mounted.
+relabel() {
+  reserved=$(($(stick_byte 14) + 256 * $(stick_byte 15)))
+  fat=$(($(stick_byte 22) + 256 * $(stick_byte 23)))
+  rootdir=$((reserved + $(stick_byte 16) * fat))
+  printf '%s' "$1" | dd of=/dev/$DEV bs=1 seek=$((rootdir * 512)) conv=notrunc,fsync 2>/dev/null
 }
 
 body() { dd if="$1" bs=16 skip=1 2>/dev/null | md5sum | cut -d' ' -f1; }
@@ -128,6 +161,12 @@ ops() {
     check $? "$t: dump, verified and read twice, byte-exact" || show
     umount $H$S
   done
+  relabel "FC DUMPER 2"
+  mountstick default
+  cli devices
+  [ $RC = 0 ] && said "FC DUMPER 2" && said "NES_PCB02_FW"
+  check $? "$policy: devices shows the label of the root directory, as Windows does after a relabel" || show
+  umount $H$S
   unplug dk-$policy
 
   plug ram-$policy image=mmc1.nes save=ram-$policy.sav policy=$policy trace=ram-$policy.frames || return
@@ -183,60 +222,129 @@ ops() {
   done
 }
 
+# A cartridge whose last 8 KiB read differently every time: only reads that
+# reach the device see it, a read served from the page cache would not.
+unstable_dump() {
+  plug unstable image=dk.nes unstable=1 policy=any || return
+  mountstick default
+  mkdir -p $H$O/unstable
+  cp $H$W/flash-old.nes $H$O/unstable/dk.nes
+  cli dump $O/unstable/dk.nes $DK --passes 2
+  [ $RC = 1 ] && said "Read twice: the reads differ in " && said "No file was written." &&
+    same_file $H$O/unstable/dk.nes $H$W/flash-old.nes
+  check $? "unstable cartridge: the two reads differ, the earlier file stays" || show
+  umount $H$S
+  unplug unstable
+}
+
 if wants ops; then
   for policy in ${fcpolicies:-any file}; do ops $policy; done
+  unstable_dump
 fi
 
 # --- Cable pulls -------------------------------------------------------------
-# pulled NAME TEXT: after a run the cable pull cut off: a clear failure, no
-# success line; then the stick is plugged in again.
+# Each pull point runs under the next of these device policies and ways of
+# mounting, so that every operation is cut off under several of them.
+COMBOS="${fcpolicies:-any file}"
+COMBOS=$(for p in $COMBOS; do for h in flush default; do echo $p/$h; done; done)
+COMBO=0
+next_combo() {
+  set -- $COMBOS
+  shift $((COMBO % $#))
+  POLICY=${1%/*}
+  HOW=${1#*/}
+  COMBO=$((COMBO + 1))
+}
+
+# pulled NAME TEXT [stale]: after a run the cable pull cut off: a clear failure
+# and no success line; the pull struck during the run; the stick left the
+# system. With "stale", a run while the dead volume is still mounted (as until
+# a desktop notices) finds no dumper. Then the stick is plugged in again.
 pulled() {
-  [ $RC != 0 ] && ! said ">Success!" && ! said "Update firmware successful"
-  if ! check $? "$2: ends with a failure, nothing reported as success"; then
+  # A pull during the program's search for the dumper ends it there.
+  [ $RC = 1 ] && { said ">Operation failure." || said "Can not open FC Dumper."; } &&
+    ! said ">Success!" && ! said "Update firmware successful" && ! said "AN ERROR HAS OCCURED"
+  if ! check $? "$2: ends with a clear failure, nothing reported as success"; then
     show
     umount $H$S
     unplug $1
     return 1
   fi
-  gone; check $? "$2: the stick left the system" || return 1
+  grep -q "cable pulled" $H$W/$1.sectors; check $? "$2: the pull struck during the run"
+  left; check $? "$2: the stick left the system" || return 1
+  if [ "$3" = stale ]; then
+    cli info
+    [ $RC = 1 ] && said "Can not open FC Dumper." && ! said ">Success!"
+    check $? "$2: a run on the volume the pull left mounted finds no dumper" || show
+  fi
+  umount -l $H$S 2>/dev/null
   plug $1 || return 1
-  mountstick flush || { fail "$2: mount after the replug"; return 1; }
+  mountstick $HOW || { fail "$2: mount after the replug"; return 1; }
 }
 
+# leaves FOLDER [FILE SOURCE]: FOLDER holds nothing, or only FILE as it was
+# (SOURCE's contents): no partial file, no leftover temporary file.
+leaves() {
+  if [ -n "$2" ]; then
+    [ "$(ls -A $H$1)" = "$2" ] && same_file $H$1/$2 $3
+  else
+    [ -z "$(ls -A $H$1)" ]
+  fi
+}
+
+# Points of an odd number run into a folder that holds an earlier file of the
+# name the run writes; even ones into an empty folder.
 pull_dump() {
-  n=$1; t="pull during dump at $n"
-  plug pd$n image=dk.nes policy=file pull-at=$n || return
-  mountstick flush
-  rm -f $H$O/pd.nes
-  cli dump $O/pd.nes $DK --passes 2
-  [ ! -e $H$O/pd.nes ]; check $? "$t: no file written" || ls -la $H$O
-  pulled pd$n "$t" || return
-  cli dump $O/pd.nes $DK --passes 2
-  [ $RC = 0 ] && same_body $H$O/pd.nes $H$W/dk.nes; check $? "$t: after the replug a dump works" || show
+  n=$1; next_combo; t="pull during dump at $n ($POLICY/$HOW)"
+  P=$O/pd$n; mkdir -p $H$P
+  keep=; [ $(($2 % 2)) = 1 ] && { keep=pd.nes; cp $H$W/flash-old.nes $H$P/pd.nes; }
+  plug pd$n image=dk.nes policy=$POLICY pull-at=$n || return
+  mountstick $HOW
+  cli dump $P/pd.nes $DK --passes 2
+  leaves $P "$keep" $H$W/flash-old.nes; check $? "$t: no partial file, an earlier one kept" || ls -la $H$P | sed 's/^/    | /'
+  pulled pd$n "$t" $3 || return
+  cli dump $P/pd.nes $DK --passes 2
+  [ $RC = 0 ] && same_body $H$P/pd.nes $H$W/dk.nes; check $? "$t: after the replug a dump works" || show
   umount $H$S; unplug pd$n
 }
 
+pull_read_ram() {
+  n=$1; next_combo; t="pull during read-ram at $n ($POLICY/$HOW)"
+  P=$O/pr$n; mkdir -p $H$P
+  keep=; [ $(($2 % 2)) = 1 ] && { keep=pr.sav; cp $H$W/ram-b.sav $H$P/pr.sav; }
+  cp $H$W/ram-a.sav $H$W/prr$n.sav
+  plug prr$n image=mmc1.nes save=prr$n.sav policy=$POLICY pull-at=$n || return
+  mountstick $HOW
+  cli read-ram $P/pr.sav $RAM
+  leaves $P "$keep" $H$W/ram-b.sav; check $? "$t: no partial file, an earlier one kept" || ls -la $H$P | sed 's/^/    | /'
+  pulled prr$n "$t" $3 || return
+  cli read-ram $P/pr.sav $RAM
+  [ $RC = 0 ] && same_file $H$P/pr.sav $H$W/ram-a.sav
+  check $? "$t: after the replug read-ram gives the save RAM" || show
+  umount $H$S; unplug prr$n
+}
+
 pull_ram() {
-  n=$1; t="pull during write-ram at $n"
+  n=$1; next_combo; t="pull during write-ram at $n ($POLICY/$HOW)"
   cp $H$W/ram-a.sav $H$W/pr$n.sav
-  plug pr$n image=mmc1.nes save=pr$n.sav policy=file pull-at=$n || return
-  mountstick flush
-  rm -f $H$O/pr.sav
+  plug pr$n image=mmc1.nes save=pr$n.sav policy=$POLICY pull-at=$n || return
+  mountstick $HOW
   cli write-ram $W/ram-b.sav $RAM
-  pulled pr$n "$t" || return
+  pulled pr$n "$t" $3 || return
   cli write-ram $W/ram-b.sav $RAM
   [ $RC = 0 ]; check $? "$t: after the replug write-ram works" || show
+  rm -f $H$O/pr.sav
   cli read-ram $O/pr.sav $RAM
   same_file $H$O/pr.sav $H$W/ram-b.sav; check $? "$t: and the save RAM holds what was written" || show
   umount $H$S; unplug pr$n
 }
 
 pull_flash() {
-  n=$1; t="pull during flash at $n"
-  plug pf$n image=flash-old.nes flash=1 policy=file pull-at=$n || return
-  mountstick flush
+  n=$1; next_combo; t="pull during flash at $n ($POLICY/$HOW)"
+  plug pf$n image=flash-old.nes flash=1 policy=$POLICY pull-at=$n || return
+  mountstick $HOW
   cli flash $W/flash-new.nes
-  pulled pf$n "$t" || return
+  pulled pf$n "$t" $3 || return
   cli flash $W/flash-new.nes
   [ $RC = 0 ]; check $? "$t: after the replug flash works" || show
   rm -f $H$O/pf.nes
@@ -245,19 +353,22 @@ pull_flash() {
   umount $H$S; unplug pf$n
 }
 
-pull_update() {
-  n=$1; t="pull during update-firmware at $n"
-  plug pu$n firmware-version=304 policy=file pull-at=$n || return
-  mountstick flush
+# An update is two runs: the first reboots the dumper into its bootloader, the
+# second writes the firmware. The pull may strike in either.
+update_runs() {
   cli update-firmware
-  if ! said "Reboot success"; then
-    # The pull struck during the reboot run itself.
-    pulled pu$n "$t" || return
+  if [ $RC = 0 ] && said "Reboot success"; then
     cli update-firmware
   fi
-  cli update-firmware
-  pulled pu$n "$t" || return
-  cli update-firmware
+}
+
+pull_update() {
+  n=$1; next_combo; t="pull during update-firmware at $n ($POLICY/$HOW)"
+  plug pu$n firmware-version=304 policy=$POLICY pull-at=$n || return
+  mountstick $HOW
+  update_runs
+  pulled pu$n "$t" $3 || return
+  update_runs
   [ $RC = 0 ] && said "Update firmware successful"
   check $? "$t: after the replug the update finishes from the dumper's saved state" || show
   cli devices
@@ -266,18 +377,34 @@ pull_update() {
 }
 
 # Where each cable pull strikes: before the dumper's transaction N + 1,
-# counted from the stick's power-on (the kernel's partition scan reads the
-# identity file's first sectors too). Chosen from the transactions a whole run
-# makes, early, in the middle and late in the operation.
+# counted from the stick's power-on (the kernel's mount reads no dumper file,
+# so the count starts with the run). Chosen from the transactions a whole run
+# makes (the sector traces): dump 15 (2: just after the first command, 5: the
+# identification, 8: the second read of the cartridge); read-ram 13 (5: while
+# the save RAM is enabled, 9: after it was read); write-ram 43 (7: before the
+# data, 20 and 41: within it); flash 40 (6: the link key, 9: the erase, 12: the
+# data); update-firmware 21 for the reboot, about 180 for the writing (12: the
+# reboot run, 80: the first banks, 185: the last ones).
 PULL_DUMP=${fcpulldump:-"2 5 8"}
+PULL_READ_RAM=${fcpullreadram:-"5 9"}
 PULL_RAM=${fcpullram:-"7 20 41"}
 PULL_FLASH=${fcpullflash:-"6 9 12"}
-PULL_UPDATE=${fcpullupdate:-"80 130 185"}
+PULL_UPDATE=${fcpullupdate:-"12 80 185"}
+# pulls FUNCTION POINTS...: the first point also runs on the volume left mounted.
+pulls() {
+  fn=$1; shift
+  k=0
+  for n in "$@"; do
+    k=$((k + 1))
+    $fn $n $k $([ $k = 1 ] && echo stale)
+  done
+}
 if wants pulls; then
-  for n in $PULL_DUMP; do pull_dump $n; done
-  for n in $PULL_RAM; do pull_ram $n; done
-  for n in $PULL_FLASH; do pull_flash $n; done
-  for n in $PULL_UPDATE; do pull_update $n; done
+  pulls pull_dump $PULL_DUMP
+  pulls pull_read_ram $PULL_READ_RAM
+  pulls pull_ram $PULL_RAM
+  pulls pull_flash $PULL_FLASH
+  pulls pull_update $PULL_UPDATE
 fi
 dmesg > $H$W/dmesg.txt
 exit 0

@@ -139,6 +139,8 @@ while IFS= read -r line <&"${QEMU[0]}"; do
     "@@pass "*) passed=$((passed + 1)); echo "PASS ${line#@@pass } [$(( $(date +%s) - start )) s]" ;;
     "@@fail "*) failed=$((failed + 1)); echo "FAIL ${line#@@fail } [$(( $(date +%s) - start )) s]" ;;
     "@@note "*) echo "     ${line#@@note }" ;;
+    # What the guest shows of a failed check (the program's last lines).
+    "    | "*) printf '%s\n' "$line" ;;
     "@@guest-exit "*) finished=${line#@@guest-exit }; break ;;
   esac
 done

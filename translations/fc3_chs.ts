@@ -1003,6 +1003,10 @@ Free software, provided as is, without any warranty.</source>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper stopped answering before the update could begin: reinsert the USB data cable and update again.</source>
+        <translation>开始更新前转储器停止响应：请重新插拔USB数据线后再次更新。</translation>
+    </message>
+    <message>
         <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
         <translation>转储器未接收重启命令：请重新插拔USB数据线。</translation>
     </message>

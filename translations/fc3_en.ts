@@ -1003,6 +1003,10 @@ Free software, provided as is, without any warranty.</translation>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper stopped answering before the update could begin: reinsert the USB data cable and update again.</source>
+        <translation>The dumper stopped answering before the update could begin: reinsert the USB data cable and update again.</translation>
+    </message>
+    <message>
         <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
         <translation>The dumper did not take the command to restart: reinsert the USB data cable.</translation>
     </message>

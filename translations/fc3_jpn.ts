@@ -1003,6 +1003,10 @@ Free software, provided as is, without any warranty.</source>
 <context>
     <name>UpdateThread</name>
     <message>
+        <source>The dumper stopped answering before the update could begin: reinsert the USB data cable and update again.</source>
+        <translation>アップデートを始める前にダンパーが応答しなくなりました。USBケーブルを挿し直して、もう一度アップデートしてください。</translation>
+    </message>
+    <message>
         <source>The dumper did not take the command to restart: reinsert the USB data cable.</source>
         <translation>ダンパーが再起動コマンドを受け取りませんでした。USBケーブルを挿し直してください。</translation>
     </message>

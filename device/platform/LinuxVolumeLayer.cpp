@@ -1,5 +1,7 @@
 #include "device/platform/LinuxVolumeLayer.h"
 
+#include "device/platform/FatVolumeId.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -66,36 +68,9 @@ int hexValue(char c) {
     return -1;
 }
 
-// The label and the serial number of a FAT boot sector's extended fields;
-// false when the device holds no FAT boot sector with them.
-bool fatBootSectorFields(const std::string& device, std::string* label, uint32_t* serial) {
-    std::ifstream in(device, std::ios::binary);
-    char sector[512];
-    if (!in.read(sector, sizeof sector) || static_cast<uint8_t>(sector[510]) != 0x55 ||
-        static_cast<uint8_t>(sector[511]) != 0xAA) {
-        return false;
-    }
-    // FAT32 has no root-directory entries (bytes 17-18 zero) and keeps its fields further on.
-    const bool fat32 = sector[17] == 0 && sector[18] == 0;
-    const size_t at = fat32 ? 71 : 43;
-    // Without the extended boot signature (0x29) the fields are not there.
-    if (static_cast<uint8_t>(sector[at - 5]) != 0x29) {
-        return false;
-    }
-    // The label is 11 bytes, blank-padded; "NO NAME" means none.
-    *label = trim(std::string(sector + at, 11));
-    if (*label == "NO NAME") {
-        label->clear();
-    }
-    const auto* id = reinterpret_cast<const uint8_t*>(sector + at - 4);
-    *serial = id[0] | id[1] << 8 | id[2] << 16 | uint32_t(id[3]) << 24;
-    return true;
-}
-
-std::string fatBootSectorLabel(const std::string& device) {
-    std::string label;
-    uint32_t serial = 0;
-    return fatBootSectorFields(device, &label, &serial) ? label : std::string();
+// FAT volumes carry their own label and serial; other filesystems are not read.
+bool isFatMount(const MountEntry& entry) {
+    return entry.fsType == "vfat" || entry.fsType == "msdos";
 }
 
 }  // namespace
@@ -185,32 +160,27 @@ std::string LinuxVolumeLayer::sourcePath(const MountEntry& entry) const {
     return entry.source.rfind("/dev/", 0) == 0 ? devRoot_ + entry.source.substr(4) : entry.source;
 }
 
-bool LinuxVolumeLayer::isEmulatedVolume(const MountEntry& entry) const {
-    if (entry.fsType == kEmulatorFsType) {
-        return true;
-    }
-    std::string label;
-    uint32_t serial = 0;
-    return entry.fsType == "vfat" && fatBootSectorFields(sourcePath(entry), &label, &serial) &&
-           serial == kEmulatedDumperVolumeSerial;
+bool LinuxVolumeLayer::isEmulatedVolume(const MountEntry& entry, const FatVolumeId* fat) const {
+    return entry.fsType == kEmulatorFsType ||
+           (fat && fat->hasSerial && fat->serial == kEmulatedDumperVolumeSerial);
 }
 
-std::string LinuxVolumeLayer::labelOf(const MountEntry& entry) const {
+std::string LinuxVolumeLayer::labelOf(const MountEntry& entry, const FatVolumeId* fat) const {
     if (entry.fsType == kEmulatorFsType) {
         return entry.source;
     }
     std::error_code ec;
     const fs::path byLabel = fs::path(devRoot_) / "disk" / "by-label";
-    const std::string sourcePath = this->sourcePath(entry);
-    const fs::path source = fs::weakly_canonical(sourcePath, ec);
+    const fs::path source = fs::weakly_canonical(sourcePath(entry), ec);
     for (fs::directory_iterator it(byLabel, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ec2;
         if (fs::canonical(it->path(), ec2) == source && !ec2) {
             return decodeLabelLink(it->path().filename().string());
         }
     }
-    // Older udev rules skip whole-disk removable devices: read the FAT label ourselves.
-    return fatBootSectorLabel(sourcePath);
+    // No udev, or rules that skip whole-disk removable devices: the FAT
+    // volume's own label, from where udev would have taken it.
+    return fat ? fat->label : std::string();
 }
 
 std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
@@ -229,8 +199,11 @@ std::vector<RemovableVolume> LinuxVolumeLayer::removableVolumes() const {
         if (letter > kLastLetter) {
             break;
         }
-        volumes.push_back(
-            {letter++, e.mountPoint, labelOf(e), e.major, e.minor, isEmulatedVolume(e)});
+        FatVolumeId fatId;
+        const FatVolumeId* fat =
+            isFatMount(e) && readFatVolumeId(sourcePath(e), &fatId) ? &fatId : nullptr;
+        volumes.push_back({letter++, e.mountPoint, labelOf(e, fat), e.major, e.minor,
+                           isEmulatedVolume(e, fat), e.fsType == kEmulatorFsType});
     }
     return volumes;
 }
@@ -388,10 +361,11 @@ int LinuxVolumeLayer::openVolumeFile(const std::string& path, int flags, IoStatu
     int fd = openHandle(handle, flags | O_CLOEXEC);
     if (fd < 0 && errno == EINVAL && (flags & O_DIRECT)) {
         RemovableVolume volume;
-        if (!volumeOfPath(path, &volume) || !volume.emulated) {
+        if (!volumeOfPath(path, &volume) || !volume.uncachedMount) {
             // A read through the page cache could deliver an answer the device
             // gave before the last command: a wrong dump. Only the emulated
-            // dumper's own mount, which bypasses the cache itself, may do without.
+            // dumper's own mount, which bypasses the cache itself, may do
+            // without; its USB stick form is a FAT volume like any other.
             ::close(pathFd);
             *status = IoStatus::NoDirectIo;
             return -1;

@@ -17,6 +17,8 @@
 
 namespace platform {
 
+struct FatVolumeId;
+
 struct MountEntry {
     unsigned major = 0;
     unsigned minor = 0;
@@ -35,6 +37,9 @@ struct RemovableVolume {
     // A mount of the emulated dumper (kEmulatorFsType), or a FAT volume whose
     // boot sector carries the emulated dumper's serial (its USB stick form).
     bool emulated = false;
+    // The emulated dumper's own mount, whose files never go through the page
+    // cache (the USB stick form does, as any FAT volume).
+    bool uncachedMount = false;
 };
 
 constexpr const char* kEmulatorFsType = "fuse.fcdumper-emu";
@@ -102,10 +107,12 @@ private:
     // True while the filesystem mounted at the volume's mount point is the recorded one.
     static bool isCurrent(const RemovableVolume& volume);
     bool isRemovableDevice(unsigned major, unsigned minor) const;
-    std::string labelOf(const MountEntry& entry) const;
+    // `fat`: what the mount's FAT volume says of itself, null for another
+    // filesystem or one that could not be read.
+    std::string labelOf(const MountEntry& entry, const FatVolumeId* fat) const;
+    bool isEmulatedVolume(const MountEntry& entry, const FatVolumeId* fat) const;
     // The mount's source, a device node looked up under devRoot_.
     std::string sourcePath(const MountEntry& entry) const;
-    bool isEmulatedVolume(const MountEntry& entry) const;
 
     std::string procRoot_;
     std::string sysRoot_;

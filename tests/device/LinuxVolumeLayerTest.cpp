@@ -112,10 +112,17 @@ TEST_F(LinuxVolumeLayerTest, AnswersByLetter) {
 }
 
 // A whole-disk FAT16 boot sector with the extended fields: serial and label.
+// 512-byte sectors, one reserved, two FATs of one sector: the root directory
+// follows at sector 3.
 std::string fatBootSector(uint32_t serial, const std::string& label11) {
     std::string sector(512, '\0');
+    sector[12] = 0x02;
+    sector[13] = 4;
+    sector[14] = 1;
+    sector[16] = 2;
     sector[17] = 0x00;  // 512 root entries: not FAT32
     sector[18] = 0x02;
+    sector[22] = 1;
     sector[38] = 0x29;
     for (int i = 0; i < 4; ++i) {
         sector[39 + i] = static_cast<char>(serial >> (8 * i));
@@ -128,18 +135,32 @@ std::string fatBootSector(uint32_t serial, const std::string& label11) {
 
 // The emulated dumper served as a USB stick's disk is a FAT volume carrying
 // the emulated dumper's serial: it counts as one, and only with that serial.
+// Without a by-label link the label is the volume's own: its root directory's
+// entry, which a relabel on Windows changes, before the boot sector's copy.
 TEST_F(LinuxVolumeLayerTest, AFatVolumeIsTheEmulatedDumpersByItsSerial) {
     const struct {
         uint32_t serial;
         bool emulated;
-    } cases[] = {{platform::kEmulatedDumperVolumeSerial, true}, {0x12345678u, false}};
+        const char* rootLabel;
+        const char* label;
+    } cases[] = {
+        {platform::kEmulatedDumperVolumeSerial, true, nullptr, "RA Zavizo"},
+        {0x12345678u, false, nullptr, "RA Zavizo"},
+        {platform::kEmulatedDumperVolumeSerial, true, "RELABELLED ", "RELABELLED"},
+    };
     for (const auto& c : cases) {
-        writeFile(root / "dev/sdc", fatBootSector(c.serial, "RA Zavizo  "));
+        std::string disk = fatBootSector(c.serial, "RA Zavizo  ");
+        if (c.rootLabel) {
+            disk.resize(3 * 512 + 512 * 32, '\0');
+            disk.replace(3 * 512, 11, c.rootLabel);
+            disk[3 * 512 + 11] = 0x08;
+        }
+        writeFile(root / "dev/sdc", disk);
         platform::LinuxVolumeLayer l = layer();
         l.driveMask();
         std::string label;
         EXPECT_TRUE(l.volumeLabel('D', &label));
-        EXPECT_EQ(label, "RA Zavizo");  // no by-label link: read from the boot sector
+        EXPECT_EQ(label, c.label);
         EXPECT_EQ(l.isEmulatedDumper('D'), c.emulated) << std::hex << c.serial;
     }
 }

@@ -180,7 +180,8 @@ protected:
 };
 
 // A read through the page cache could hand back the answer to an earlier
-// command: on a real volume the program says so and reads nothing.
+// command: on a real volume the program says so and reads nothing. So it does
+// on the emulated dumper's USB stick form, a FAT volume in the page cache too.
 TEST_F(VolumeSafetyTest, AVolumeWithoutDirectIoIsNeverReadThroughTheCache) {
     const dev_t device = deviceOf(volume);
     if (major(device) == 0) {
@@ -195,18 +196,40 @@ TEST_F(VolumeSafetyTest, AVolumeWithoutDirectIoIsNeverReadThroughTheCache) {
     fs::create_directory_symlink(disk, root / "sys/dev/block" / number);
     writeBytes(root / "proc/self/mountinfo",
                "91 28 " + number + " / " + volume.string() + " rw - vfat /dev/sdz rw\n");
-    NoDirectIoLayer stick((root / "proc").string(), (root / "sys").string(),
-                          (root / "dev").string());
-    std::vector<uint8_t> out(2048);
-    uint32_t n = 0;
-    EXPECT_EQ(stick.readUncached(file("DUMP.ROM"), 0, out.data(), 2048, &n),
-              platform::IoStatus::NoDirectIo);
-    EXPECT_EQ(n, 0u);
-    platform::setVolumeLayer(&stick);
-    EXPECT_FALSE(findDumper(0));
-    EXPECT_EQ(dumperProblem(), DumperProblem::NoDirectIo);
-    EXPECT_TRUE(dumperProblemText().contains(QString::fromStdString(volume.string())))
-        << dumperProblemText().toStdString();
+    // Its boot sector: a FAT16 one with the emulated dumper's serial.
+    std::string boot(512, '\0');
+    boot[12] = 2;  // 512-byte sectors
+    boot[13] = 4;
+    boot[14] = 1;
+    boot[16] = 2;
+    boot[18] = 2;  // 512 root entries
+    boot[38] = 0x29;
+    for (int i = 0; i < 4; ++i) {
+        boot[39 + i] = static_cast<char>(platform::kEmulatedDumperVolumeSerial >> (8 * i));
+    }
+    boot[510] = '\x55';
+    boot[511] = '\xAA';
+    for (const bool emulatedSerial : {false, true}) {
+        fs::create_directories(root / "dev");
+        if (emulatedSerial) {
+            writeBytes(root / "dev/sdz", boot);
+        }
+        NoDirectIoLayer stick((root / "proc").string(), (root / "sys").string(),
+                              (root / "dev").string());
+        EXPECT_EQ(stick.isEmulatedDumper('D'), emulatedSerial);
+        std::vector<uint8_t> out(2048);
+        uint32_t n = 0;
+        EXPECT_EQ(stick.readUncached(file("DUMP.ROM"), 0, out.data(), 2048, &n),
+                  platform::IoStatus::NoDirectIo)
+            << emulatedSerial;
+        EXPECT_EQ(n, 0u);
+        platform::setVolumeLayer(&stick);
+        EXPECT_FALSE(findDumper(0));
+        EXPECT_EQ(dumperProblem(), DumperProblem::NoDirectIo);
+        EXPECT_TRUE(dumperProblemText().contains(QString::fromStdString(volume.string())))
+            << dumperProblemText().toStdString();
+        platform::setVolumeLayer(nullptr);
+    }
 
     // The emulated dumper's own mount bypasses the cache by itself.
     listVolume(device);

@@ -431,6 +431,50 @@ TEST_F(FirmwareUpdaterTest, RestartCommandsThatWereNotSentAreNotSuccess) {
     }
 }
 
+// A bank query that goes unanswered while the run classifies the dumper (its
+// cable pulled) ends the run as a failure, instead of counting as a CRC that
+// differs: that made a vanished dumper one to be rebooted by hand ("Please hold
+// bootloader button", a run that succeeded), or one to reboot or update.
+TEST_F(FirmwareUpdaterTest, UnansweredClassificationQueriesFailTheRun) {
+    const struct {
+        const char* what;
+        emu::EmulatorOptions options;
+        int unplugAfter;  // system commands
+        bool queryNotWritten;
+    } cases[] = {
+        {"application, a bootloader query not written", application(304), -1, true},
+        {"application, pulled during the bootloader queries", application(304), 3, false},
+        {"application, pulled during the last-bank queries", application(304), 7, false},
+        {"bootloader, pulled during the application-area queries", bootloader(300), 10, false},
+        {"legacy bootloader, pulled during its first bootloader queries", bootloader(300, true), 2,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emu::EmulatedDumper dumper;
+        std::string error;
+        ASSERT_TRUE(dumper.start(c.options, &error)) << error;
+        emulated_.attach('E', &dumper);
+        resetDumperState();
+        recorder_.failingOpcode = c.queryNotWritten ? frame::kReadBankCrc : -1;
+        recorder_.unplugAfterCommands(c.unplugAfter);
+        const RunResult r = run();
+        recorder_.failingOpcode = -1;
+        recorder_.unplugAfterCommands(-1);
+        EXPECT_EQ(r.err, 0);
+        EXPECT_EQ(r.lines.back(),
+                  "The dumper stopped answering before the update could begin: reinsert the USB "
+                  "data cable and update again.")
+            << r.lines.join("|").toStdString();
+        EXPECT_FALSE(r.lines.contains("Please hold bootloader button on the dumper."));
+        // Nothing but queries was sent.
+        for (const std::string& command : recorder_.timeline) {
+            EXPECT_EQ(command.rfind("crc ", 0), 0u) << command;
+        }
+        emulated_.detach('E');
+    }
+}
+
 // The identity is outside input: shown with its control characters escaped.
 TEST_F(FirmwareUpdaterTest, IdentityIsShownWithControlCharactersEscaped) {
     plug(application(305));

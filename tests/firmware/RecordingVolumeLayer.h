@@ -27,6 +27,9 @@ public:
     // A system command with this opcode cannot be written (the cable is
     // pulled for it); -1 for none.
     int failingOpcode = -1;
+    // After this many more system commands the cable is out: every later
+    // command write and file read fails. -1: plugged in again.
+    void unplugAfterCommands(int commands) { unplugAt_ = commands < 0 ? -1 : commands_ + commands; }
 
     // The volume says it is not an emulated dumper's, as a real dumper's would.
     bool posesAsRealDumper = false;
@@ -45,6 +48,10 @@ public:
 
     platform::IoStatus readUncached(const std::string& path, uint32_t offset, uint8_t* buffer,
                                     uint32_t length, uint32_t* delivered) override {
+        if (unplugged()) {
+            *delivered = 0;
+            return platform::IoStatus::DeviceError;
+        }
         const platform::IoStatus status =
             ForwardingVolumeLayer::readUncached(path, offset, buffer, length, delivered);
         if (status == platform::IoStatus::Ok && !identityOverride.empty() &&
@@ -60,7 +67,12 @@ public:
                                       uint32_t* written) override {
         if (endsWith(path, kCommandFileName) && length >= frame::kSize &&
             data[1] == frame::kSystemClass) {
+            if (unplugged()) {
+                *written = 0;
+                return platform::IoStatus::DeviceError;
+            }
             timeline.push_back(describe(data));
+            ++commands_;
             if (data[2] == failingOpcode) {
                 *written = 0;
                 return platform::IoStatus::DeviceError;
@@ -70,6 +82,10 @@ public:
     }
 
 private:
+    bool unplugged() const { return unplugAt_ >= 0 && commands_ >= unplugAt_; }
+    int commands_ = 0;
+    int unplugAt_ = -1;
+
     static bool endsWith(const std::string& text, const char* tail) {
         const size_t n = std::strlen(tail);
         return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
