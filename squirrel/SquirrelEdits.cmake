@@ -62,9 +62,15 @@ squirrel_edit(squirrel/sqobject.h
 "#define SQ_REFOBJECT_INIT() SQ_OBJECT_RAWINIT()")
 
 # 3. Pointers are hashed through size_t, not through the (now 32-bit) integer.
+#    A function's literals and locals, laid out after its instructions, are
+#    8-byte aligned as their pointers require: with 32-bit integers the
+#    instructions began 4 bytes off.
 squirrel_edit(squirrel/sqtable.h
 "#define hashptr(p)  ((SQHash)(((SQInteger)p) >> 3))"
 "#define hashptr(p)  ((SQHash)(((size_t)p) >> 3))")
+squirrel_edit(squirrel/sqfuncproto.h
+"    SQInstruction _instructions[1];"
+"    alignas(8) SQInstruction _instructions[1];")
 
 # 4. A native debug hook can stop the script: when the hook raises an error
 #    (sq_throwerror), the VM throws it where the script stands. The hook runs
@@ -669,3 +675,27 @@ squirrel_edit(squirrel/sqdebug.cpp
 "    if (level >= 0 && cssize > level) {
         SQVM::CallInfo &ci = v->_callsstack[cssize-level-1];
         if(sq_isclosure(ci._closure)) {")
+
+# 13. The lexer reads the first character when it is set up, and an invalid
+#     one (a UTF-16 file's first character above 255) raised the compile
+#     error through a jump buffer not yet set: the lexer is set up inside
+#     the compiler's error trap instead.
+squirrel_edit(squirrel/sqcompiler.cpp
+"        _vm=v;
+        _lex.Init(_ss(v), rg, up,ThrowError,this);"
+"        _vm=v;
+        _lexread = rg;
+        _lexup = up;")
+squirrel_edit(squirrel/sqcompiler.cpp
+"        if(setjmp(_errorjmp) == 0) {
+            Lex();"
+"        if(setjmp(_errorjmp) == 0) {
+            _lex.Init(_ss(_vm), _lexread, _lexup, ThrowError, this);
+            Lex();")
+squirrel_edit(squirrel/sqcompiler.cpp
+"    jmp_buf _errorjmp;
+    SQVM *_vm;"
+"    jmp_buf _errorjmp;
+    SQVM *_vm;
+    SQLEXREADFUNC _lexread;
+    SQUserPointer _lexup;")
