@@ -18,8 +18,14 @@ QString canonicalFolder(const QString& path) {
 }
 
 bool inside(const QString& file, const QStringList& folders) {
+#ifdef Q_OS_WIN
+    // Names differ in case only where the file system does not tell them apart.
+    const Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+#endif
     for (const QString& folder : folders) {
-        if (file.startsWith(folder + QLatin1Char('/'))) {
+        if (file.startsWith(folder + QLatin1Char('/'), sensitivity)) {
             return true;
         }
     }

@@ -25,7 +25,7 @@ struct ScriptSession {
     // where it is true. Unset: always safe.
     std::function<bool()> safeToStop;
     // The VM's error output (compiler and run-time handlers), collected
-    // between two takeErrorReport() calls, up to kMaxErrorReportChars.
+    // until the host logs it after each call, up to kMaxErrorReportChars.
     QString errorReport;
     bool errorReportCut = false;
     // The run-time error the report holds, said once however many threads

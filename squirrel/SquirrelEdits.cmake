@@ -110,8 +110,9 @@ squirrel_edit(sqstdlib/sqstdio.cpp
 # 7. The compiler does not rely on assertions (they are compiled out): an
 #    expression that leaves its operand stack short, as an assignment to a
 #    binary expression does (`x + 1 = 2`), is a compile error instead of a
-#    read outside the stack; and a binary expression is a plain value, which
-#    cannot be assigned to.
+#    read outside the stack (also where the compiler only looks at the top,
+#    as an array literal does for each element); and a binary expression is
+#    a plain value, which cannot be assigned to.
 squirrel_edit(squirrel/sqfuncstate.cpp
 "SQInteger SQFuncState::PopTarget()
 {
@@ -122,6 +123,25 @@ squirrel_edit(squirrel/sqfuncstate.cpp
     if(_targetstack.size() == 0 || (SQUnsignedInteger)_targetstack.back() >= _vlocals.size())
         Error(_SC(\"invalid expression\"));
     SQUnsignedInteger npos=_targetstack.back();")
+squirrel_edit(squirrel/sqfuncstate.cpp
+"SQInteger SQFuncState::GetUpTarget(SQInteger n){
+    return _targetstack[((_targetstack.size()-1)-n)];
+}
+
+SQInteger SQFuncState::TopTarget(){
+    return _targetstack.back();
+}"
+"SQInteger SQFuncState::GetUpTarget(SQInteger n){
+    if(n < 0 || (SQUnsignedInteger)n >= _targetstack.size())
+        Error(_SC(\"invalid expression\"));
+    return _targetstack[((_targetstack.size()-1)-n)];
+}
+
+SQInteger SQFuncState::TopTarget(){
+    if(_targetstack.size() == 0)
+        Error(_SC(\"invalid expression\"));
+    return _targetstack.back();
+}")
 squirrel_edit(squirrel/sqcompiler.cpp
 "        SQInteger op1 = _fs->PopTarget();SQInteger op2 = _fs->PopTarget();
         _fs->AddInstruction(op, _fs->PushTarget(), op1, op2, op3);

@@ -167,6 +167,8 @@ TEST(ScriptVm, HostileScriptsEndTheOperationWithAMessage) {
         const char* message;
     } cases[] = {
         {"assignment to an expression", "x + 1 = 2;\n", "line = (1)"},
+        {"an increment assigned to in an array literal", "local f = 0; local a = [f++ += 1];\n",
+         "line = (1) column = (33) : error invalid expression"},
         {"huge array", "function cpu_dump(d, size, crc) { local a = array(0x7fffffff, 0); }\n",
          "array: 2147483647 elements are not allowed"},
         {"negative array", "function cpu_dump(d, size, crc) { local a = array(-1); }\n",
