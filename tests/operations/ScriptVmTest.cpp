@@ -222,6 +222,15 @@ TEST(ScriptVm, HostileScriptsEndTheOperationWithAMessage) {
          "function f(n) { return f(n + 1) + 1; }\n"
          "function cpu_dump(d, size, crc) { f(0); }\n",
          "stack overflow: calls nest more than 10000 deep"},
+        {"calls given back after errors, from threads and from a thread released while "
+         "suspended",
+         "function f(n) { ::m <- n; return f(n + 1) + 1; }\n"
+         "function depth() { try { f(0); } catch (e) {} return ::m; }\n"
+         "function cpu_dump(d, size, crc) { local a = depth();\n"
+         "try { newthread(function() { f(0); }).call(); } catch (e) {}\n"
+         "local t = newthread(function() { suspend(1); f(0); }); t.call(); t = null;\n"
+         "local b = depth(); if (a == b && a > 9000) throw \"survived\"; throw a + \" \" + b; }\n",
+         "survived"},
         {"runaway recursion through a metamethod",
          "class C { function _get(k) { return this[k + \"x\"]; } }\n"
          "function cpu_dump(d, size, crc) { local o = C(); print(o.a); }\n",
