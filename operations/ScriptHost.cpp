@@ -262,8 +262,9 @@ QString stopText(HSQUIRRELVM v, FamicomThread* worker) {
         const ScriptSession* session = scriptSession(v);
         const unsigned mebibytes = static_cast<unsigned>(scriptmemory::kBudgetBytes >> 20);
         if (session && session->lastLine > 0) {
-            return QObject::tr("The mapper script was stopped at line %1 of %2: it uses more "
-                               "than %3 MiB of memory.")
+            return QObject::tr(
+                       "The mapper script was stopped at line %1 of %2: it uses more "
+                       "than %3 MiB of memory.")
                 .arg(session->lastLine)
                 .arg(QFileInfo(session->lastSource).fileName())
                 .arg(mebibytes);
