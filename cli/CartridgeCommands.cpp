@@ -33,6 +33,7 @@
 #include "cli/ProgressBar.h"
 #include "device/HostOutputHold.h"
 #include "operations/FamicomThread.h"
+#include "operations/Operation.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RunReport.h"
 #include "shell/SettingsOptions.h"
@@ -388,7 +389,7 @@ void printEntry(ProgressBar& bar, const QString& text) {
 }
 
 // The launch and the run, as the FC tab does them once its checks passed.
-int launch(int operation, Request request) {
+int launch(Operation operation, Request request) {
     int argc = 1;
     char name[] = "fcdumper-cli";
     char* argv[] = {name, nullptr};
@@ -410,8 +411,8 @@ int launch(int operation, Request request) {
         if (request.report.empty() || reportRefused) {
             return status;
         }
-        const RunSummary run =
-            worker.summary.ran ? worker.summary : unstartedRun(operation, request.settings, file);
+        const RunSummary& last = worker.runState().summary;
+        const RunSummary run = last.ran ? last : unstartedRun(operation, request.settings, file);
         if (!saveRunReport(reportPath, runReportText(run, console, QDateTime::currentDateTime()))) {
             std::fprintf(stderr, "fcdumper-cli: the report could not be written to %s\n",
                          request.report.c_str());
@@ -449,7 +450,7 @@ int launch(int operation, Request request) {
         }
         worker.interrupt();
         // Only the write itself is finished; the reads around it stop.
-        say(worker.scriptOperation.load() == kWriteSave
+        say(operationRow(worker.runState().scriptOperation.load()).finishedWhole
                 ? QStringLiteral("Interrupt: the save-RAM write is finished "
                                  "first, so that it is never left half done. "
                                  "Press Ctrl-C again to stop at once.")
@@ -477,8 +478,8 @@ int launch(int operation, Request request) {
     return finish(result == 1 ? kExitSuccess : kExitFailure);
 }
 
-int runOperation(const char* name, int operation, const std::vector<std::string>& args) {
-    const CliCommand& cmd = command(name);
+int runOperation(Operation operation, const std::vector<std::string>& args) {
+    const CliCommand& cmd = command(operationRow(operation).command);
     Request request;
     const int parsed = parse(cmd, args, &request);
     if (parsed != kExitSuccess) {
@@ -492,7 +493,7 @@ int runOperation(const char* name, int operation, const std::vector<std::string>
     if (operation == kFlashRom && request.sizesGiven) {
         return usageError(cmd, "flash takes the mapper and the sizes from the image's header");
     }
-    if ((operation == kReadSave || operation == kWriteSave) && request.settings.ramSize == 0) {
+    if (operationRow(operation).saveRam() && request.settings.ramSize == 0) {
         std::printf("%s\n",
                     qPrintable(QCoreApplication::translate("MainTab", "Please set ram size.")));
         return usageError(cmd, "--ram is needed");
@@ -503,17 +504,17 @@ int runOperation(const char* name, int operation, const std::vector<std::string>
 }  // namespace
 
 int runDumpCommand(const std::vector<std::string>& args) {
-    return runOperation("dump", kDumpRom, args);
+    return runOperation(kDumpRom, args);
 }
 
 int runReadRamCommand(const std::vector<std::string>& args) {
-    return runOperation("read-ram", kReadSave, args);
+    return runOperation(kReadSave, args);
 }
 
 int runWriteRamCommand(const std::vector<std::string>& args) {
-    return runOperation("write-ram", kWriteSave, args);
+    return runOperation(kWriteSave, args);
 }
 
 int runFlashCommand(const std::vector<std::string>& args) {
-    return runOperation("flash", kFlashRom, args);
+    return runOperation(kFlashRom, args);
 }

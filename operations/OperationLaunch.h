@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "operations/Operation.h"
+
 class FamicomThread;
 class HostOutputHold;
 
@@ -39,9 +41,6 @@ struct LaunchOutput {
     std::function<void(const QString&)> say;  // one console entry
     std::function<void()> separator;          // closes a group of entries
 };
-
-// Operation codes of the worker.
-enum Operation { kDumpRom = 0, kFlashRom = 1, kReadSave = 2, kWriteSave = 3 };
 
 // <application directory>/mapper/<mapper>.nut: the shipped script, the one the
 // message about a missing script names.
@@ -76,7 +75,7 @@ bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
 // that is no folder, and a FIFO only while something reads from it (`hold` then
 // keeps it open until the save); a save file to write to the cartridge that is
 // a regular file. False after saying why; nothing is sent to the dumper.
-bool checkOperationFile(int operation, const QString& filePath, const LaunchOutput& output,
+bool checkOperationFile(Operation operation, const QString& filePath, const LaunchOutput& output,
                         HostOutputHold& hold);
 // The same for another file the run writes (a report): on no dumper's volume.
 bool checkOtherOutput(const QString& filePath, const LaunchOutput& output);
@@ -92,4 +91,4 @@ int flashImageMapper(const QString& filePath, const LaunchOutput& output);
 QString flashImageProblem(const uint8_t* header);
 
 // The line announcing a started operation: its text, a line break, the file.
-QString operationAnnouncement(int operation, const QString& filePath);
+QString operationAnnouncement(Operation operation, const QString& filePath);

@@ -6,23 +6,15 @@
 
 #include "ProgramVersion.h"
 #include "device/DumperLink.h"
+#include "operations/Operation.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
 
 namespace {
 
 QString operationName(int operation) {
-    switch (operation) {
-        case kDumpRom:
-            return QStringLiteral("dump ROM");
-        case kFlashRom:
-            return QStringLiteral("flash ROM");
-        case kReadSave:
-            return QStringLiteral("read save RAM");
-        case kWriteSave:
-            return QStringLiteral("write save RAM");
-    }
-    return QStringLiteral("operation %1").arg(operation);
+    const OperationRow* row = findOperation(operation);
+    return row ? QString::fromLatin1(row->name) : QStringLiteral("operation %1").arg(operation);
 }
 
 QString mirroringName(int code) {
@@ -115,7 +107,8 @@ void runSection(const RunSummary& run, QStringList* out) {
         *out << QStringLiteral("Backup of the cartridge's save: ") +
                     (run.backupPath.isEmpty() ? QStringLiteral("none") : run.backupPath);
     }
-    if (run.operation == kWriteSave || run.operation == kFlashRom) {
+    const OperationRow* row = findOperation(run.operation);
+    if (row && row->writesCartridge) {
         *out << QStringLiteral("Read back: ") + (run.readBack > 0   ? QStringLiteral("identical")
                                                  : run.readBack < 0 ? QStringLiteral("differs")
                                                                     : QStringLiteral("not done"));
