@@ -136,8 +136,8 @@ void keepRepeatedSizes(OperationRun& run) {
     if (worker.autoChrSize && chrRead != 0) {
         report("CHR", chrRead, chrKept);
     }
-    run.summary.autoPrgSize = worker.autoPrgSize;
-    run.summary.autoChrSize = worker.autoChrSize;
+    run.summary.settings.autoPrgSize = worker.autoPrgSize;
+    run.summary.settings.autoChrSize = worker.autoChrSize;
     // The kept CHR follows the kept PRG; both are the first bytes of their areas.
     std::memmove(prg + prgKept, chr, chrKept);
     worker.prgSize = static_cast<int>(prgKept);

@@ -42,6 +42,39 @@ QString hex(uint32_t value) {
 
 FamicomThread::FamicomThread(QObject* parent) : QThread(parent) {}
 
+void FamicomThread::takeSettings(const CartridgeSettings& settings) {
+    mmcType = settings.mmcType;
+    prgSize = settings.prgSize;
+    chrSize = settings.chrSize;
+    mirType = settings.mirType;
+    oldAdapter = settings.oldAdapter;
+    ramSize = settings.ramSize;
+    passes = settings.passes;
+    nes2Header = settings.nes2Header;
+    backup = settings.backup;
+    verify = settings.verify;
+    autoPrgSize = settings.autoPrgSize;
+    autoChrSize = settings.autoChrSize;
+}
+
+CartridgeSettings FamicomThread::settings() const {
+    CartridgeSettings settings;
+    settings.mmcType = mmcType;
+    settings.mirType = mirType;
+    settings.prgSize = prgSize;
+    settings.chrSize = chrSize;
+    settings.ramSize = ramSize;
+    settings.oldAdapter = oldAdapter;
+    settings.prgCRC = prgCRC;
+    settings.passes = passes;
+    settings.nes2Header = nes2Header;
+    settings.backup = backup;
+    settings.verify = verify;
+    settings.autoPrgSize = autoPrgSize;
+    settings.autoChrSize = autoChrSize;
+    return settings;
+}
+
 void FamicomThread::canceled() {
     cancelFlag.store(1);
 }
@@ -66,14 +99,9 @@ void FamicomThread::run() {
     summary.ran = true;
     summary.operation = operation;
     summary.filePath = filePath;
-    summary.mmcType = mmcType;
-    summary.mirType = mirType;
-    summary.prgSize = prgSize;
-    summary.chrSize = chrSize;
-    summary.ramSize = ramSize;
-    summary.oldAdapter = oldAdapter;
-    summary.passes = passes;
-    summary.nes2Header = nes2Header;
+    summary.settings = settings();
+    summary.settings.autoPrgSize = false;  // said only of a dump that found its sizes
+    summary.settings.autoChrSize = false;
     summary.scriptPath = scriptPath;
     summary.ownScript = scriptPath != mapperScriptPath(mmcType);
     summary.tailCrc = prgCRC;
@@ -87,8 +115,8 @@ void FamicomThread::run() {
     summary.transactions = dumperTransactionCount() - transactionsBefore;
     // As the run used them: flashing takes the sizes from the image, save RAM has none.
     const bool saveRam = row && row->saveRam();
-    summary.prgSize = saveRam ? 0 : prgSize;
-    summary.chrSize = saveRam ? 0 : chrSize;
+    summary.settings.prgSize = saveRam ? 0 : prgSize;
+    summary.settings.chrSize = saveRam ? 0 : chrSize;
     std::vector<uint8_t>().swap(state_.buffer);
     emit set_progress(1, 1);
     emit error(ok ? 1 : 0);
@@ -165,7 +193,7 @@ bool FamicomThread::prepareSave() {
                     "the RAM size setting says.")
                      .arg(size));
     }
-    state_.summary.ramSize = size;
+    state_.summary.settings.ramSize = size;
     prgSize = size;
     state_.prgEnd = size;
     if (!allocate(size)) {
@@ -555,8 +583,7 @@ void FamicomThread::reportCatalogueEntry(const CatalogueVerdict& verdict) {
         return;
     }
     const HeaderFields listed = decodeHeader(verdict.listedHeader());
-    const DumpSettings settings{mmcType, prgSize, chrSize, mirType, ramSize};
-    if (!settingsDifferFromHeader(settings, listed)) {
+    if (!settingsDifferFromHeader(settings(), listed)) {
         return;
     }
     const char* mirroring = listed.mirroring == kMirrorVertical     ? "VERTICAL"

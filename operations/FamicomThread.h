@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "identification/CartridgeSettings.h"
 #include "operations/OperationRun.h"
 
 struct CatalogueVerdict;
@@ -50,6 +51,12 @@ public:
     // run() replaces prgSize or chrSize with the size kept.
     bool autoPrgSize = false;
     bool autoChrSize = false;
+
+    // Writes the settings into the parameter block, all but prgCRC: the
+    // worker's is the tail CRC read at the launch.
+    void takeSettings(const CartridgeSettings& settings);
+    // The parameter block as settings; prgCRC is the tail CRC.
+    CartridgeSettings settings() const;
 
     // Pause between two polls of a flash erase; shortened by tests only.
     int eraseWaitMs = 1000;

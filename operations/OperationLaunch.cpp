@@ -58,18 +58,7 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     }
     worker.scriptPath = scriptPath;
     worker.filePath = filePath;
-    worker.mmcType = settings.mmcType;
-    worker.prgSize = settings.prgSize;
-    worker.chrSize = settings.chrSize;
-    worker.mirType = settings.mirType;
-    worker.oldAdapter = settings.oldAdapter;
-    worker.ramSize = settings.ramSize;
-    worker.passes = settings.passes;
-    worker.nes2Header = settings.nes2Header;
-    worker.backup = settings.backup;
-    worker.verify = settings.verify;
-    worker.autoPrgSize = settings.autoPrgSize;
-    worker.autoChrSize = settings.autoChrSize;
+    worker.takeSettings(settings);
 
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {

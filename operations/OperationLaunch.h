@@ -12,30 +12,11 @@
 #include <functional>
 #include <optional>
 
+#include "identification/CartridgeSettings.h"
 #include "operations/Operation.h"
 
 class FamicomThread;
 class HostOutputHold;
-
-// The cartridge description of the settings panel; defaults are its start values.
-struct CartridgeSettings {
-    int mmcType = 0;
-    int mirType = 3;  // AUTO
-    int prgSize = 16384;
-    int chrSize = 0;
-    int ramSize = 0;
-    bool oldAdapter = false;
-    // How a dump is checked and headed (not part of the panel's lists).
-    int passes = 0;  // 0: a second read when the catalogue does not know the dump; 1 or 2
-    bool nes2Header = false;
-    // Write RAM: keep the cartridge's save before writing; Write RAM and
-    // FLASH: read the cartridge back afterwards.
-    bool backup = true;
-    bool verify = true;
-    // The PRG or CHR size found from the cartridge instead (DumpSizes.h).
-    bool autoPrgSize = false;
-    bool autoChrSize = false;
-};
 
 struct LaunchOutput {
     std::function<void(const QString&)> say;  // one console entry
@@ -52,11 +33,11 @@ QString mapperScriptPath(int mmcType);
 QString userMapperScriptPath(int mmcType);
 
 // Chooses the mapper script: the user's own when that file exists (and says
-// so), else the shipped one, which must exist. Then writes the settings, script and file
-// path into the worker, finds and initializes the dumper unless an earlier
-// initDevice in this process did, and hands the worker the tail CRC. True when
-// the worker may be started (after setting its `operation`). An empty filePath
-// returns false without a message, after the script check.
+// so), else the shipped one, which must exist. Then writes the settings (all
+// but prgCRC), script and file path into the worker, finds and initializes the dumper unless an
+// earlier initDevice in this process did, and hands the worker the tail CRC. True when the worker
+// may be started (after setting its `operation`). An empty filePath returns false without a
+// message, after the script check.
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
                    const QString& filePath, const LaunchOutput& output);
 

@@ -63,16 +63,17 @@ QString foundFromCartridge(bool found) {
 }
 
 void settingsSection(const RunSummary& run, QStringList* out) {
-    *out << QStringLiteral("Settings") << QStringLiteral("  mapper: %1").arg(run.mmcType)
-         << QStringLiteral("  mirroring: ") + mirroringName(run.mirType)
-         << QStringLiteral("  PRG: ") + size(run.prgSize) + foundFromCartridge(run.autoPrgSize)
-         << QStringLiteral("  CHR: ") + size(run.chrSize) + foundFromCartridge(run.autoChrSize)
-         << QStringLiteral("  save RAM: ") + size(run.ramSize)
+    const CartridgeSettings& s = run.settings;
+    *out << QStringLiteral("Settings") << QStringLiteral("  mapper: %1").arg(s.mmcType)
+         << QStringLiteral("  mirroring: ") + mirroringName(s.mirType)
+         << QStringLiteral("  PRG: ") + size(s.prgSize) + foundFromCartridge(s.autoPrgSize)
+         << QStringLiteral("  CHR: ") + size(s.chrSize) + foundFromCartridge(s.autoChrSize)
+         << QStringLiteral("  save RAM: ") + size(s.ramSize)
          << QStringLiteral("  old NES adapter: ") +
-                (run.oldAdapter ? QStringLiteral("yes") : QStringLiteral("no"));
+                (s.oldAdapter ? QStringLiteral("yes") : QStringLiteral("no"));
     if (run.operation == kDumpRom) {
-        *out << QStringLiteral("  passes: ") + passesAsked(run.passes)
-             << QStringLiteral("  header: ") + (run.nes2Header
+        *out << QStringLiteral("  passes: ") + passesAsked(s.passes)
+             << QStringLiteral("  header: ") + (s.nes2Header
                                                     ? QStringLiteral("NES 2.0 when verified")
                                                     : QStringLiteral("iNES"));
     }
@@ -149,14 +150,9 @@ RunSummary unstartedRun(int operation, const CartridgeSettings& settings, const 
     RunSummary run;
     run.operation = operation;
     run.filePath = filePath;
-    run.mmcType = settings.mmcType;
-    run.mirType = settings.mirType;
-    run.prgSize = settings.prgSize;
-    run.chrSize = settings.chrSize;
-    run.ramSize = settings.ramSize;
-    run.oldAdapter = settings.oldAdapter;
-    run.passes = settings.passes;
-    run.nes2Header = settings.nes2Header;
+    run.settings = settings;
+    run.settings.autoPrgSize = false;  // said only of a dump that found its sizes
+    run.settings.autoChrSize = false;
     return run;
 }
 

@@ -175,7 +175,10 @@ void MainTab::push_info() {
         return probeCartridge(mapper, [this](const QString& text) { info(text); });
     };
     identified_ = IdentifiedCartridge();
-    runInfoFlow(settings_->getCheckType(), out, *settings_);
+    CartridgeSettings values = settings_->values();
+    runInfoFlow(out, values);
+    // The panel keeps what its lists offer.
+    settings_->select(values);
 }
 
 void MainTab::push_read_rom() {
@@ -202,7 +205,7 @@ void MainTab::push_write_flash() {
     }
     const int mapper = flashImageMapper(path, output());
     if (mapper < 0) {
-        refusedRun_ = unstartedRun(kFlashRom, currentSettings(), path);
+        refusedRun_ = unstartedRun(kFlashRom, settings_->values(), path);
         return;
     }
     // The image names its board; the panel keeps it even if the launch fails.
@@ -318,22 +321,8 @@ LaunchOutput MainTab::output() {
     return out;
 }
 
-CartridgeSettings MainTab::currentSettings() const {
-    CartridgeSettings values;
-    values.mmcType = settings_->getMmcType();
-    values.mirType = settings_->getMirType();
-    values.prgSize = settings_->getPrgSize();
-    values.chrSize = settings_->getChrSize();
-    values.ramSize = settings_->getRamSize();
-    values.oldAdapter = settings_->getCheckType();
-    values.nes2Header = settings_->getNes2Header();
-    values.autoPrgSize = settings_->getSizesFromCartridge();
-    values.autoChrSize = values.autoPrgSize;
-    return values;
-}
-
 bool MainTab::prepareWorker(Operation operation, const QString& filePath) {
-    const CartridgeSettings values = currentSettings();
+    const CartridgeSettings values = settings_->values();
     if (checkOperationFile(operation, filePath, output(), heldOutput_) &&
         ::prepareWorker(*worker_, values, filePath, output())) {
         return true;

@@ -68,7 +68,6 @@ private:
     LaunchOutput output();
     // The file dialog of an operation: a save dialog for a file it writes.
     QString askFile(Operation operation);
-    CartridgeSettings currentSettings() const;
     // The file checks and the launch preparation of `operation` on the chosen
     // file; a refusal is recorded for the report.
     bool prepareWorker(Operation operation, const QString& filePath);

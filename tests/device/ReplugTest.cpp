@@ -22,24 +22,14 @@ namespace {
 
 using namespace mounttest;
 
-class IgnoredSettings : public CartridgeSettingsSink {
-public:
-    void selectMmcType(int) override {}
-    void selectPrgSize(int) override {}
-    void selectChrSize(int) override {}
-    void selectMirType(int) override {}
-    void setPrgCRC(int) override {}
-    void selectRamSize(int) override {}
-};
-
 // What one press of Info writes to the console; a separator reads "<hr>".
 QStringList pressInfo() {
     QStringList log;
     InfoFlowOutput output;
     output.say = [&log](const QString& text) { log << text; };
     output.separator = [&log] { log << "<hr>"; };
-    IgnoredSettings settings;
-    runInfoFlow(false, output, settings);
+    CartridgeSettings settings;
+    runInfoFlow(output, settings);
     return log;
 }
 
