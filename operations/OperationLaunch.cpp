@@ -32,8 +32,8 @@ QString mapperScriptPath(int mmcType) {
 }
 
 QString userMapperScriptPath(int mmcType) {
-    const QString data = userDataFolder();
-    return data.isEmpty() ? QString() : data + "/mapper/" + QString::number(mmcType) + ".nut";
+    const QString folder = userMapperFolder();
+    return folder.isEmpty() ? QString() : folder + "/" + QString::number(mmcType) + ".nut";
 }
 
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,

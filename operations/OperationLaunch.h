@@ -27,9 +27,9 @@ struct LaunchOutput {
 // message about a missing script names.
 QString mapperScriptPath(int mmcType);
 
-// <data home>/fcdumper/mapper/<mapper>.nut, where a user keeps scripts of their
-// own that an installed program cannot hold: data home is $XDG_DATA_HOME when it
-// is an absolute path, else $HOME/.local/share. Empty without either.
+// <user data folder>/mapper/<mapper>.nut (UserDataFolder.h), where a user keeps
+// scripts of their own that an installed program cannot hold. Empty without a
+// user data folder.
 QString userMapperScriptPath(int mmcType);
 
 // Chooses the mapper script: the user's own when that file exists (and says

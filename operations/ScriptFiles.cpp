@@ -103,11 +103,9 @@ void registerFunction(HSQUIRRELVM v, const char* name, SQFUNCTION function,
 
 QStringList scriptFoldersFor(const QString& scriptPath) {
     QStringList folders;
-    const QString user = userDataFolder();
     for (const QString& folder :
          {QFileInfo(scriptPath).absolutePath(),
-          QCoreApplication::applicationDirPath() + QStringLiteral("/mapper"),
-          user.isEmpty() ? QString() : user + QStringLiteral("/mapper")}) {
+          QCoreApplication::applicationDirPath() + QStringLiteral("/mapper"), userMapperFolder()}) {
         const QString canonical = folder.isEmpty() ? QString() : canonicalFolder(folder);
         if (!canonical.isEmpty() && !folders.contains(canonical)) {
             folders << canonical;

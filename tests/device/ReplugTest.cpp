@@ -65,16 +65,14 @@ class ReplugTest : public MountTestBase {
 protected:
     void SetUp() override {
         MountTestBase::SetUp();
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
         // A layer of its own: nothing remembered from other tests.
         layer_ = std::make_unique<platform::LinuxVolumeLayer>();
         platform::setVolumeLayer(layer_.get());
     }
     void TearDown() override {
         platform::setVolumeLayer(nullptr);
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
     }
 
     std::unique_ptr<platform::LinuxVolumeLayer> layer_;
@@ -87,8 +85,7 @@ TEST_F(ReplugTest, TheFirstInfoAfterAReplugFindsTheDumper) {
     } cases[] = {{"at the same mount point", true}, {"at another mount point", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
 
         MountedEmulator first;
         ASSERT_TRUE(first.start({"--label", "First"})) << "fcdumper-emu did not mount";

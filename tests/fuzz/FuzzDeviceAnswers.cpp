@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volume.answers = input.rest();
 
     platform::setVolumeLayer(&volume);
-    resetDumperState();
-    resetDeviceOps();
+    resetDumperProcess();
     if (firmware) {
         FirmwareUpdateHooks hooks;
         hooks.log = [](const QString&) {};
@@ -91,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         runInfoFlow(InfoFlowOutput{[](const QString&) {}, [] {}, nullptr, nullptr}, settings);
     }
     platform::setVolumeLayer(nullptr);
-    resetDumperState();
-    resetDeviceOps();
+    resetDumperProcess();
     return 0;
 }
