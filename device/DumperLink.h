@@ -99,6 +99,10 @@ uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length,
 // True when the path names a regular file (after its symlinks).
 bool isRegularHostFile(const std::string& path);
 
+// Whether two names of files on the computer that differ in case only name
+// the same file: on Windows they do, on Linux they name two.
+bool hostFileNamesIgnoreCase();
+
 // Why writeHostFile wrote nothing.
 enum class HostWriteProblem {
     None,

@@ -520,3 +520,7 @@ HostCreateStatus createHostFile(const std::string& path, const uint8_t* data, ui
     syncFolder(folderOf(path));
     return HostCreateStatus::Created;
 }
+
+bool hostFileNamesIgnoreCase() {
+    return false;
+}

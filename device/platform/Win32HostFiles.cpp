@@ -476,3 +476,7 @@ HostCreateStatus createHostFile(const std::string& path, const uint8_t* data, ui
     }
     return HostCreateStatus::Created;
 }
+
+bool hostFileNamesIgnoreCase() {
+    return true;
+}
