@@ -87,6 +87,14 @@ int inChild(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
+// A full disk for a child (inChild): a 64 KiB tmpfs over `volume`, in a
+// mount namespace of the child's own. False where that cannot be made.
+bool mountSmallDisk(const std::string& volume) {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
 const std::vector<uint8_t> kOld = bytes(3000, 1);
 const std::vector<uint8_t> kNew = bytes(700, 99);
 
@@ -331,9 +339,7 @@ TEST(WriteHostFileTest, FullDiskLeavesTheOldContentsAndNoTemporaryFile) {
     fs::create_directory(volume);
     const std::vector<uint8_t> big = bytes(256 * 1024, 5);
     const int status = inChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        if (!mountSmallDisk(volume)) {
             return kSkipped;
         }
         const std::string save = volume + "/game.sav";
@@ -381,9 +387,7 @@ TEST(CreateHostFileTest, NeverReplacesAndLeavesNoPartialFile) {
     fs::create_directory(volume);
     const std::vector<uint8_t> big = bytes(256 * 1024, 5);
     const int status = inChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        if (!mountSmallDisk(volume)) {
             return kSkipped;
         }
         if (createHostFile(volume + "/big.sav", big.data(), static_cast<uint32_t>(big.size())) !=
@@ -428,10 +432,7 @@ TEST(WriteHostFileTest, InPlaceOnAFullDiskChangesNothingUnlessTheNewContentsFit)
         const std::string volume = dir.file("small");
         fs::create_directory(volume);
         const int status = inChild([&] {
-            if (::unshare(CLONE_NEWNS) != 0 ||
-                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") != 0 ||
-                (!reserving && !withoutFallocate())) {
+            if (!mountSmallDisk(volume) || (!reserving && !withoutFallocate())) {
                 return kSkipped;
             }
             const std::string save = volume + "/game.sav";
