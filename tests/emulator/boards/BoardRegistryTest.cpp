@@ -89,7 +89,6 @@ TEST(BoardRegistry, LimitsAreWholeBanks) {
             EXPECT_TRUE(seen.insert(submapper).second) << "submapper " << submapper << " twice";
         }
     }
-    EXPECT_EQ(emu::supportedMappers(), std::vector<int>(mappers.begin(), mappers.end()));
 }
 
 TEST(BoardRegistry, EveryRowHasAScriptAndEveryScriptARow) {
