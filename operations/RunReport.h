@@ -2,8 +2,8 @@
 // asking for help or submitting a dump: the program and the system, the
 // mapper script and the tail CRC, the settings, the dumper, the checksums and
 // the catalogue files they were matched against, the transactions, duration
-// and speed, the passes, and the lines the console showed. Its labels are English whatever the language of the
-// console, so that whoever reads it can.
+// and speed, the passes, and the lines the console showed. Its labels are English whatever the
+// language of the console, so that whoever reads it can.
 #pragma once
 
 #include <QDateTime>

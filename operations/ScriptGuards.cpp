@@ -2,6 +2,8 @@
 
 #include <ScriptMemory.h>
 
+#include <QObject>
+
 #include <cmath>
 #include <cstdio>
 
@@ -9,23 +11,40 @@ namespace {
 
 static_assert(sizeof(SQInteger) == 4, "mapper scripts are written for 32-bit integers");
 
+constexpr const char* kCanceledError = "the operation was canceled";
+constexpr const char* kStoppedError = "the script was stopped";
+
+void noteWhere(ScriptSession* session, const SQChar* source, SQInteger line) {
+    // The source text belongs to a function that may be gone when the stop
+    // is reported: it is copied whenever it changes.
+    if (source != session->lastSourceKey) {
+        session->lastSourceKey = source;
+        session->lastSource = source ? QString::fromUtf8(source) : QString();
+    }
+    session->lastLine = line;
+}
+
 // Runs at every line and every backward jump (the VM raises an error the hook
 // throws). Only line events may throw: the others also come while an error
-// unwinds the stack, whose message must survive.
-void debugHook(HSQUIRRELVM v, SQInteger type, const SQChar* /*source*/, SQInteger /*line*/,
+// unwinds the stack, whose message must survive. A stop (sq_stopvm) passes
+// every try/catch; a script that goes on after one anyway (a native that
+// swallowed the error) is stopped again at its next line.
+void debugHook(HSQUIRRELVM v, SQInteger type, const SQChar* source, SQInteger line,
                const SQChar* /*function*/) {
     if (type != 'l') {
         return;
     }
-    const ScriptSession* session = scriptSession(v);
-    if (session && session->cancelFlag && session->cancelFlag->load() == 1 &&
-        (!session->safeToStop || session->safeToStop())) {
-        sq_throwerror(v, "the operation was canceled");
+    ScriptSession* session = scriptSession(v);
+    if (session) {
+        noteWhere(session, source, line);
+    }
+    if (sq_getstopreason(v) != SQ_STOP_NONE) {
+        sq_stopvm(v, SQ_STOP_HOST, kStoppedError);
+    } else if (session && session->cancelFlag && session->cancelFlag->load() == 1 &&
+               (!session->safeToStop || session->safeToStop())) {
+        sq_stopvm(v, SQ_STOP_HOST, kCanceledError);
     } else if (scriptmemory::overBudget()) {
-        char message[96];
-        std::snprintf(message, sizeof message, "the script uses more than %u MiB of memory",
-                      static_cast<unsigned>(scriptmemory::kBudgetBytes >> 20));
-        sq_throwerror(v, message);
+        sq_stopvm(v, SQ_STOP_MEMORY, scriptmemory::kOverBudgetError);
     }
 }
 
@@ -127,4 +146,24 @@ void installScriptGuards(HSQUIRRELVM v, ScriptSession* session) {
 
 ScriptSession* scriptSession(HSQUIRRELVM v) {
     return static_cast<ScriptSession*>(sq_getsharedforeignptr(v));
+}
+
+bool takeScriptOutputLine(HSQUIRRELVM v) {
+    ScriptSession* session = scriptSession(v);
+    if (!session) {
+        return true;
+    }
+    if (session->outputLines < kMaxScriptOutputLines) {
+        ++session->outputLines;
+        return true;
+    }
+    if (session->outputLines == kMaxScriptOutputLines) {
+        ++session->outputLines;
+        if (session->log) {
+            session->log(
+                QObject::tr("The script printed more than %1 lines; the rest is not shown.")
+                    .arg(kMaxScriptOutputLines));
+        }
+    }
+    return false;
 }

@@ -1,15 +1,19 @@
 // What keeps a mapper script from taking the program down: a Cancel or a
-// memory budget overrun stops the script at its next line (or loop turn), and
-// sizes that a script asks for in one step are checked before the VM
-// allocates them. Compiled code is refused by the loader itself.
+// memory budget overrun stops the script at its next line (or loop turn) for
+// good, past any try/catch; sizes that a script asks for in one step are
+// checked before the VM allocates them; the script's own output is bounded.
+// The VM's side of it (stops, the budget before allocating, the C stack) is
+// in squirrel/SquirrelEdits.cmake. Compiled code is refused by the loader.
 #pragma once
 
 #include <squirrel.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // One script run's host-side state, reachable from the VM.
 struct ScriptSession {
@@ -21,15 +25,41 @@ struct ScriptSession {
     // where it is true. Unset: always safe.
     std::function<bool()> safeToStop;
     // The VM's error output (compiler and run-time handlers), collected
-    // between two takeErrorReport() calls.
+    // until the host logs it after each call, up to kMaxErrorReportChars.
     QString errorReport;
+    bool errorReportCut = false;
+    // The run-time error the report holds, said once however many threads
+    // it passes through.
+    std::optional<QString> reportedError;
+    // Lines of the script's own output (print, show_log) in this run, and
+    // where the host's own lines go (the worker's log).
+    int outputLines = 0;
+    std::function<void(const QString&)> log;
+    // The folders, as canonical paths, whose files dofile and loadfile load.
+    QStringList scriptFolders;
+    // Where the script last stood: the source and line of its last line event.
+    QString lastSource;
+    SQInteger lastLine = 0;
+    const SQChar* lastSourceKey = nullptr;
 };
+
+// The most of the VM's error output kept for one report.
+constexpr int kMaxErrorReportChars = 64 * 1024;
+
+// The most lines a script may print in one run; what comes after is dropped
+// (a print loop would otherwise fill the console and the memory).
+constexpr int kMaxScriptOutputLines = 10000;
 
 // Installs the session, the debug hook and the size checks on a fresh VM,
 // before any script is compiled. The session must outlive the VM.
 void installScriptGuards(HSQUIRRELVM v, ScriptSession* session);
 
 ScriptSession* scriptSession(HSQUIRRELVM v);
+
+// Counts one line of the script's own output: true when it may be shown;
+// false past kMaxScriptOutputLines (the first time, the session's log says
+// that the rest is not shown).
+bool takeScriptOutputLine(HSQUIRRELVM v);
 
 // The largest array a script may create or resize to in one step.
 constexpr SQInteger kMaxScriptArrayLength = 1 << 20;

@@ -1,12 +1,14 @@
 #include "operations/ScriptHost.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
 
 #include <squirrel.h>
 
+#include <ScriptMemory.h>
 #include <sqstdaux.h>
 #include <sqstdio.h>
 
@@ -18,6 +20,7 @@
 #include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
 #include "operations/ProbeNatives.h"
+#include "operations/ScriptFiles.h"
 #include "operations/ScriptGuards.h"
 #include "operations/ScriptNatives.h"
 
@@ -38,8 +41,12 @@ QString formatted(const SQChar* format, va_list args) {
     return QString::fromUtf8(text);
 }
 
-// The VM's print function: one log message per call, cut to 1023 bytes.
+// The VM's print function: one log message per call, cut to 1023 bytes, up
+// to kMaxScriptOutputLines in a run.
 void printToLog(HSQUIRRELVM v, const SQChar* format, ...) {
+    if (!takeScriptOutputLine(v)) {
+        return;
+    }
     va_list args;
     va_start(args, format);
     const QString text = formatted(format, args);
@@ -51,15 +58,23 @@ void printToLog(HSQUIRRELVM v, const SQChar* format, ...) {
 
 // The VM's error function. The standard handlers print a report in many
 // pieces, each wrapped in line breaks; they are collected and logged as one
-// block of lines once the failed call returns (flushErrorReport).
+// block of lines once the failed call returns (flushErrorReport). A script
+// calling error() in a loop adds to the same report, which is kept to
+// kMaxErrorReportChars.
 void collectError(HSQUIRRELVM v, const SQChar* format, ...) {
+    ScriptSession* session = scriptSession(v);
+    if (!session || session->errorReportCut) {
+        return;
+    }
     va_list args;
     va_start(args, format);
     const QString text = formatted(format, args);
     va_end(args);
-    if (ScriptSession* session = scriptSession(v)) {
-        session->errorReport += text;
+    if (session->errorReport.size() + text.size() > kMaxErrorReportChars) {
+        session->errorReportCut = true;
+        return;
     }
+    session->errorReport += text;
 }
 
 // The collected report, without the empty lines; with nothing collected,
@@ -78,7 +93,12 @@ QString takeErrorReport(HSQUIRRELVM v, bool failed) {
         }
     }
     session->errorReport.clear();
-    if (lines.isEmpty() && failed) {
+    session->reportedError.reset();
+    if (session->errorReportCut) {
+        session->errorReportCut = false;
+        lines << QObject::tr("(The rest of the script's error output is not shown.)");
+    }
+    if (lines.isEmpty() && failed && sq_getstopreason(v) == SQ_STOP_NONE) {
         const SQChar* error = nullptr;
         sq_getlasterror(v);
         if (sq_gettype(v, -1) == OT_STRING && SQ_SUCCEEDED(sq_getstring(v, -1, &error))) {
@@ -98,16 +118,30 @@ void flushErrorReport(HSQUIRRELVM v, bool failed) {
 }
 
 // The standard run-time error report (the error and the call stack), except
-// while the script is being stopped: an interruption or a dumper that stopped
-// answering is said once by the host, not as an error of every frame.
+// while the script is being stopped: a stop (Cancel, the memory budget), an
+// interruption or a dumper that stopped answering is said once by the host,
+// not as an error of every frame.
 SQInteger reportRuntimeError(HSQUIRRELVM v) {
     FamicomThread* worker = workerOf(v);
-    if (worker && worker->stopping()) {
+    if ((worker && worker->stopping()) || sq_getstopreason(v) != SQ_STOP_NONE) {
         return 0;
     }
     SQPRINTFUNCTION print = sq_geterrorfunc(v);
     if (print && sq_gettop(v) >= 1) {
         const SQChar* error = nullptr;
+        // An error that passes from thread to thread (a thread's call
+        // raises its error in the caller) is reported where it arose only.
+        ScriptSession* session = scriptSession(v);
+        HSQOBJECT value;
+        sq_resetobject(&value);
+        sq_getstackobj(v, 2, &value);
+        if (session && session->reportedError.has_value() && sq_isstring(value) &&
+            *session->reportedError == QString::fromUtf8(sq_objtostring(&value))) {
+            return 0;
+        }
+        if (session && sq_isstring(value)) {
+            session->reportedError = QString::fromUtf8(sq_objtostring(&value));
+        }
         if (SQ_SUCCEEDED(sq_getstring(v, 2, &error))) {
             print(v, "\nAN ERROR HAS OCCURED [%s]\n", error);
         } else {
@@ -119,7 +153,9 @@ SQInteger reportRuntimeError(HSQUIRRELVM v) {
 }
 
 // The root table stays on the stack until the VM is closed: the script loader
-// runs the file's top level with it as receiver.
+// runs the file's top level with it as receiver. Of the I/O library the
+// script gets dofile and loadfile, for script files of the mapper script
+// folders: nothing that writes a file or reads one elsewhere.
 HSQUIRRELVM createScriptVm(FamicomThread* worker, ScriptSession* session) {
     HSQUIRRELVM v = sq_open(kInitialStackSize);
     sq_setforeignptr(v, worker);
@@ -129,8 +165,12 @@ HSQUIRRELVM createScriptVm(FamicomThread* worker, ScriptSession* session) {
     sqstd_seterrorhandlers(v);
     sq_newclosure(v, reportRuntimeError, 0);
     sq_seterrorhandler(v);
-    sqstd_register_iolib(v);
+    registerScriptFiles(v, worker->scriptPath);
     return v;
+}
+
+bool stopped(HSQUIRRELVM v) {
+    return sq_getstopreason(v) != SQ_STOP_NONE;
 }
 
 bool definesEntry(HSQUIRRELVM v, const char* name) {
@@ -198,16 +238,60 @@ bool waitForErase(FamicomThread* worker, bool cpu) {
     }
 }
 
-// Compiles the script and runs its top level; false after saying so.
+// Compiles the script and runs its top level; false after saying why, but
+// for a stop (stopped(v)), whose reason the caller says.
 bool loadScript(HSQUIRRELVM v, FamicomThread* worker) {
     const SQRESULT loaded =
         sqstd_dofile(v, QFile::encodeName(worker->scriptPath).constData(), SQFalse, SQTrue);
     flushErrorReport(v, SQ_FAILED(loaded));
+    if (stopped(v)) {
+        return false;
+    }
     if (SQ_FAILED(loaded)) {
         emit worker->log(QObject::tr("dump core script error\n"));
         return false;
     }
     return true;
+}
+
+// Why a script stopped early, in one line: it went over the memory budget,
+// the dumper stopped answering, the operator interrupted the run (Ctrl-C) or
+// cancelled it. Empty when none of these happened.
+QString stopText(HSQUIRRELVM v, FamicomThread* worker) {
+    if (sq_getstopreason(v) == SQ_STOP_MEMORY) {
+        const ScriptSession* session = scriptSession(v);
+        const unsigned mebibytes = static_cast<unsigned>(scriptmemory::kBudgetBytes >> 20);
+        if (session && session->lastLine > 0) {
+            return QObject::tr(
+                       "The mapper script was stopped at line %1 of %2: it uses more "
+                       "than %3 MiB of memory.")
+                .arg(session->lastLine)
+                .arg(QFileInfo(session->lastSource).fileName())
+                .arg(mebibytes);
+        }
+        return QObject::tr("The mapper script was stopped: it uses more than %1 MiB of memory.")
+            .arg(mebibytes);
+    }
+    if (!worker->transferFailure.isEmpty()) {
+        return QObject::tr("The dumper stopped answering (%1).").arg(worker->transferFailure);
+    }
+    if (worker->stopFlag.load() == 1) {
+        return QObject::tr(
+            "Interrupted: the transfer in flight was finished and nothing more was sent.");
+    }
+    if (worker->cancelFlag.load() == 1) {
+        return QObject::tr(
+            "Canceled: the transfer in flight was finished and nothing more was sent.");
+    }
+    return QString();
+}
+
+// What every VM of a run starts from: the worker's cancel flag, its log for
+// the script's output, and the folders its script may load files from.
+void startSession(ScriptSession* session, FamicomThread* worker) {
+    session->cancelFlag = &worker->cancelFlag;
+    session->log = [worker](const QString& text) { emit worker->log(text); };
+    session->scriptFolders = scriptFoldersFor(worker->scriptPath);
 }
 
 class ScriptSteps {
@@ -216,12 +300,15 @@ public:
 
     bool run() {
         if (!loadScript(v_, worker_)) {
+            if (stopped(v_)) {
+                sayStop();
+            }
             return false;
         }
         if (!runEntries()) {
-            // Cancelled (the script was stopped or an erase wait ended), or
-            // stopped by an interruption or a dumper that went away: the
-            // reason is said once.
+            // Stopped (a Cancel, the memory budget, an interruption or a
+            // dumper that went away) or an erase wait that ended: the reason
+            // is said once.
             sayStop();
             return false;
         }
@@ -254,7 +341,7 @@ private:
                 // refusal after the PRG erase would leave the cartridge blank.
                 if (definesEntry(v_, "flash_check") &&
                     callEntry(v_, "flash_check", w, {w->prgSize, w->chrSize}) < 0) {
-                    if (!w->stopping()) {
+                    if (!w->stopping() && !stopped(v_)) {
                         say(QObject::tr("Script function %1 failed.").arg("flash_check"));
                     }
                     return false;
@@ -322,7 +409,7 @@ private:
     // the chip read erased.
     bool erase(const char* entry, std::initializer_list<int32_t> integers) {
         if (callEntry(v_, entry, worker_, integers) < 0) {
-            if (!worker_->stopping()) {
+            if (!worker_->stopping() && !stopped(v_)) {
                 say(QObject::tr("Script function %1 failed.").arg(QString::fromLatin1(entry)));
             }
             return false;
@@ -330,15 +417,11 @@ private:
         return !worker_->stopping();
     }
 
-    // Says once why the entries stopped early: the dumper stopped answering,
-    // or the operator interrupted the run.
+    // Says once why the entries stopped early (stopText).
     void sayStop() {
-        if (!worker_->transferFailure.isEmpty()) {
-            say(QObject::tr("The dumper stopped answering (%1).").arg(worker_->transferFailure));
-        } else if (worker_->stopFlag.load() == 1) {
-            say(
-                QObject::tr("Interrupted: the transfer in flight was finished and nothing more "
-                            "was sent."));
+        const QString text = stopText(v_, worker_);
+        if (!text.isEmpty()) {
+            say(text);
         }
     }
 
@@ -350,6 +433,10 @@ private:
               const QString& after) {
         say(before);
         if (callEntry(v_, entry, worker_, integers) < 0) {
+            // A stopped script ends the run; its reason is the last line.
+            if (stopped(v_)) {
+                return false;
+            }
             failed_ << QString::fromLatin1(entry);
         }
         say(after);
@@ -359,7 +446,7 @@ private:
     bool canceled() const { return worker_->cancelFlag.load() == 1; }
 
     bool verdict() {
-        if (worker_->stopping()) {
+        if (worker_->stopping() || stopped(v_)) {
             sayStop();
             return false;
         }
@@ -382,7 +469,7 @@ private:
 
 bool runMapperScript(FamicomThread* worker) {
     ScriptSession session;
-    session.cancelFlag = &worker->cancelFlag;
+    startSession(&session, worker);
     const int operation = worker->scriptOperation.load();
     // A save-RAM write that has begun runs to its end, also while the script
     // writes the last bytes it took: half a save is worse than a late stop.
@@ -398,7 +485,7 @@ bool runMapperScript(FamicomThread* worker) {
 bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes) {
     *bytes = size;
     ScriptSession session;
-    session.cancelFlag = &worker->cancelFlag;
+    startSession(&session, worker);
     HSQUIRRELVM v = createScriptVm(worker, &session);
     registerOperationNatives(v, worker->scriptOperation.load());
     bool ok = loadScript(v, worker);
@@ -423,7 +510,7 @@ bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes) {
         } else {
             ok = sq_gettype(v, -1) == OT_NULL;
         }
-        if (!ok) {
+        if (!ok && !stopped(v)) {
             emit worker->log(
                 QObject::tr("Script function %1 failed: it gives the size of the board's save "
                             "memory in bytes, from 1 to %2.")
@@ -431,6 +518,10 @@ bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes) {
                     .arg(kLargestSaveSize));
         }
         sq_settop(v, top);
+    }
+    if (stopped(v)) {
+        ok = false;
+        emit worker->log(stopText(v, worker));
     }
     sq_pop(v, 1);
     sq_close(v);
@@ -471,7 +562,7 @@ ScriptAnswer takeAnswer(HSQUIRRELVM v, const char* entry) {
 ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
                             std::initializer_list<int32_t> integers, ProbeSession* session) {
     ScriptSession guards;
-    guards.cancelFlag = &worker->cancelFlag;
+    startSession(&guards, worker);
     HSQUIRRELVM v = createScriptVm(worker, &guards);
     registerOperationNatives(v, kProbeNativeSet);
     registerProbeNatives(v, session);
@@ -500,6 +591,10 @@ ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
             answer = takeAnswer(v, entry);
         }
         sq_settop(v, top);
+    }
+    if (stopped(v)) {
+        answer.status = ScriptAnswer::Failed;
+        answer.report = stopText(v, worker);
     }
     sq_pop(v, 1);
     sq_close(v);

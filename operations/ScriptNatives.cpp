@@ -11,6 +11,7 @@
 #include "operations/FamicomThread.h"
 #include "operations/ProbeNatives.h"
 #include "operations/RomImage.h"
+#include "operations/ScriptGuards.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr SQInteger kHandleIndex = 2;
 constexpr SQInteger kFirstArgument = 3;
 constexpr uint32_t kMaxBatchPairs = 8;
 constexpr const char* kStopError = "stopped";
+// show_log shows at most this much of a text (a line of the console).
+constexpr SQInteger kMaxShownBytes = 64 * 1024;
 
 FamicomThread* workerOf(HSQUIRRELVM v) {
     return static_cast<FamicomThread*>(sq_getforeignptr(v));
@@ -48,7 +51,8 @@ SQInteger throwHandleError(HSQUIRRELVM v) {
 // The table of device operations, or null with *error set: before
 // initialization, and once the script must stop (interrupted, or the dumper
 // stopped answering), so that nothing more is sent. The host reports a stop
-// once; its error here is not printed.
+// once; its error here is not printed, and no try/catch of the script
+// intercepts it.
 const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
     const DeviceOps* ops = deviceOps();
     if (!ops) {
@@ -56,7 +60,7 @@ const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
         return nullptr;
     }
     if (FamicomThread* worker = workerOf(v); worker && worker->stopping()) {
-        *error = sq_throwerror(v, kStopError);
+        *error = sq_stopvm(v, SQ_STOP_HOST, kStopError);
         return nullptr;
     }
     return ops;
@@ -67,7 +71,7 @@ SQInteger failedWrite(HSQUIRRELVM v, const char* name, uint32_t count) {
     if (FamicomThread* worker = workerOf(v); worker && worker->transferFailure.isEmpty()) {
         worker->transferFailure = QString::asprintf("%s of %u writes", name, count);
     }
-    return sq_throwerror(v, kStopError);
+    return sq_stopvm(v, SQ_STOP_HOST, kStopError);
 }
 
 // --- Transfers between the worker's buffer and the cartridge -------------
@@ -331,7 +335,7 @@ SQInteger peekNative(HSQUIRRELVM v, const char* name, uint32_t addressMask,
     if (length != 0 && got == 0) {
         workerOf(v)->transferFailure =
             QString::asprintf("%s of %u bytes at $%04X", name, length, address);
-        return sq_throwerror(v, kStopError);
+        return sq_stopvm(v, SQ_STOP_HOST, kStopError);
     }
     if (got < length) {
         char message[128];
@@ -432,8 +436,10 @@ SQInteger showLog(HSQUIRRELVM v) {
     if (!hasHandle(v)) {
         return throwHandleError(v);
     }
-    const int size = static_cast<int>(sq_getsize(v, kFirstArgument));
-    emit workerOf(v)->log(QString::fromUtf8(text, size));
+    if (takeScriptOutputLine(v)) {
+        const SQInteger size = std::min<SQInteger>(sq_getsize(v, kFirstArgument), kMaxShownBytes);
+        emit workerOf(v)->log(QString::fromUtf8(text, static_cast<int>(size)));
+    }
     return 0;
 }
 

@@ -21,8 +21,12 @@ for bin in "$build"/bin/fuzz_*; do
   corpus="$work/corpus/$name"; findings="$work/findings/$name"
   mkdir -p "$corpus" "$findings"
   log="$work/$name.log"
+  # The script targets leave each input in last/<target>/last-<pid> before
+  # running it, for a crash that kills the process before libFuzzer keeps it.
+  last="$work/last/$name"; rm -rf "$last"; mkdir -p "$last"
   # Slow or looping inputs (a script that never ends) are findings too.
   # The targets' own output (db-entry's rows) is dropped; libFuzzer keeps its reports.
+  FC_FUZZ_LAST_DIR="$last" \
   "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
          -close_fd_mask=3 \
          -artifact_prefix="$findings/" "$corpus" "$here/tests/fuzz/corpus/$name" >"$log" 2>&1
@@ -34,5 +38,12 @@ for bin in "$build"/bin/fuzz_*; do
     find "$findings" -type f | sed 's/^/    /'
     grep -E '^==[0-9]+==ERROR|^SUMMARY|deadly signal|timeout' "$log" | head -5 | sed 's/^/    /'
   fi
+  # A process that died without a finding kept: its last input.
+  for pid in $(grep -oE '^==[0-9]+==ERROR' "$log" | grep -oE '[0-9]+' | sort -u); do
+    if [ -f "$last/last-$pid" ] && [ "$(find "$findings" -type f | wc -l)" -eq 0 ]; then
+      status=1
+      echo "    $last/last-$pid (the input of process $pid, a script_host input)"
+    fi
+  done
 done
 exit $status

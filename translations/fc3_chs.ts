@@ -775,6 +775,26 @@
         <translation>已中断：正在进行的传输已完成，之后未再发送任何内容。</translation>
     </message>
     <message>
+        <source>Canceled: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>已取消：正在进行的传输已完成，之后未再发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The mapper script was stopped at line %1 of %2: it uses more than %3 MiB of memory.</source>
+        <translation>映射器脚本已在 %2 的第 %1 行停止：它使用的内存超过 %3 MiB。</translation>
+    </message>
+    <message>
+        <source>The mapper script was stopped: it uses more than %1 MiB of memory.</source>
+        <translation>映射器脚本已停止：它使用的内存超过 %1 MiB。</translation>
+    </message>
+    <message>
+        <source>The script printed more than %1 lines; the rest is not shown.</source>
+        <translation>脚本输出超过 %1 行；其余内容不再显示。</translation>
+    </message>
+    <message>
+        <source>(The rest of the script&apos;s error output is not shown.)</source>
+        <translation>（脚本错误输出的其余部分不再显示。）</translation>
+    </message>
+    <message>
         <source>dump core script error
 </source>
         <translation>读取核心脚本错误

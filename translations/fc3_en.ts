@@ -775,6 +775,26 @@
         <translation>Interrupted: the transfer in flight was finished and nothing more was sent.</translation>
     </message>
     <message>
+        <source>Canceled: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>Canceled: the transfer in flight was finished and nothing more was sent.</translation>
+    </message>
+    <message>
+        <source>The mapper script was stopped at line %1 of %2: it uses more than %3 MiB of memory.</source>
+        <translation>The mapper script was stopped at line %1 of %2: it uses more than %3 MiB of memory.</translation>
+    </message>
+    <message>
+        <source>The mapper script was stopped: it uses more than %1 MiB of memory.</source>
+        <translation>The mapper script was stopped: it uses more than %1 MiB of memory.</translation>
+    </message>
+    <message>
+        <source>The script printed more than %1 lines; the rest is not shown.</source>
+        <translation>The script printed more than %1 lines; the rest is not shown.</translation>
+    </message>
+    <message>
+        <source>(The rest of the script&apos;s error output is not shown.)</source>
+        <translation>(The rest of the script&apos;s error output is not shown.)</translation>
+    </message>
+    <message>
         <source>dump core script error
 </source>
         <translation>dump core script error

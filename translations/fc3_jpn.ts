@@ -775,6 +775,26 @@
         <translation>中断しました。実行中の転送は完了させ、それ以上は何も送信していません。</translation>
     </message>
     <message>
+        <source>Canceled: the transfer in flight was finished and nothing more was sent.</source>
+        <translation>キャンセルしました。実行中の転送は完了させ、それ以上は何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The mapper script was stopped at line %1 of %2: it uses more than %3 MiB of memory.</source>
+        <translation>マッパースクリプトを %2 の %1 行目で停止しました。%3 MiB を超えるメモリーを使用しています。</translation>
+    </message>
+    <message>
+        <source>The mapper script was stopped: it uses more than %1 MiB of memory.</source>
+        <translation>マッパースクリプトを停止しました。%1 MiB を超えるメモリーを使用しています。</translation>
+    </message>
+    <message>
+        <source>The script printed more than %1 lines; the rest is not shown.</source>
+        <translation>スクリプトの出力が %1 行を超えました。残りは表示しません。</translation>
+    </message>
+    <message>
+        <source>(The rest of the script&apos;s error output is not shown.)</source>
+        <translation>（スクリプトのエラー出力の残りは表示しません。）</translation>
+    </message>
+    <message>
         <source>dump core script error
 </source>
         <translation>ダンプ用スクリプトのエラー

@@ -57,6 +57,7 @@ public:
         }
         return out;
     }
+    bool done() const { return at_ >= size_; }
     std::vector<uint8_t> rest() {
         std::vector<uint8_t> out(data_ + at_, data_ + size_);
         at_ = size_;

@@ -22,8 +22,8 @@
 #include "identification/Crc32.h"
 #include "identification/GameDatabase.h"
 #include "identification/InfoFlow.h"
-#include "tests/identification/TailCartridge.h"
 #include "tests/support/ForwardingVolumeLayer.h"
+#include "tests/support/TailCartridge.h"
 
 namespace {
 

@@ -452,6 +452,67 @@ TEST_F(LaunchTest, UnstableCartridgeIsReportedInJapanese) {
     EXPECT_FALSE(QFile::exists(answer_));
 }
 
+// A script stopped by Cancel, or for going over the memory budget, ends the
+// run with one line in the operator's language, not with the VM's error
+// report and its call stack.
+TEST_F(LaunchTest, AStoppedScriptEndsWithOneTranslatedLine) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool cancel;
+        const char* line;
+    } cases[] = {
+        {"cancel", "function cpu_dump(d, size, crc) { while (true) {} }\n", true,
+         "キャンセルしました。実行中の転送は完了させ、それ以上は何も送信していません。"},
+        {"memory", "function cpu_dump(d, size, crc) { local s = \"x\";\nwhile (true) s += s; }\n",
+         false,
+         "マッパースクリプトを 0.nut の 2 行目で停止しました。64 MiB "
+         "を超えるメモリーを使用しています。"},
+    };
+    struct Japanese {
+        Japanese() {
+            installed = installTranslation(*QCoreApplication::instance(), translator,
+                                           QLocale(QLocale::Japanese, QLocale::Japan),
+                                           QStringLiteral(FC_BIN_DIR));
+        }
+        ~Japanese() { QCoreApplication::removeTranslator(&translator); }
+        QTranslator translator;
+        bool installed = false;
+    } japanese;
+    ASSERT_TRUE(japanese.installed);
+    start(shelltest::makeCartridge(nrom(32768, 8192, emu::Mirroring::Vertical)));
+    const QString folder = dir_.filePath("data/fcdumper/mapper");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct DataHome {
+        explicit DataHome(const QString& path) : old(qgetenv("XDG_DATA_HOME")) {
+            qputenv("XDG_DATA_HOME", path.toLocal8Bit());
+        }
+        ~DataHome() { qputenv("XDG_DATA_HOME", old); }
+        QByteArray old;
+    } dataHome(dir_.filePath("data"));
+    answer_ = dir_.filePath("dump.nes");
+    const QString started = QCoreApplication::translate("QObject", "Start dump PRG...");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile script(folder + "/0.nut");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        const int before = entries().size();
+        button("dumpButton")->click();
+        ASSERT_TRUE(shelltest::waitUntil([&] { return entries().mid(before).contains(started); }));
+        if (c.cancel) {
+            button("cancelButton")->click();
+        }
+        ASSERT_TRUE(waitForMainTab());
+        const QStringList log = entries().mid(before);
+        EXPECT_EQ(log.count(QString::fromUtf8(c.line)), 1) << log.join('\n').toStdString();
+        EXPECT_FALSE(log.join('\n').contains("AN ERROR HAS OCCURED"))
+            << log.join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(answer_));
+    }
+}
+
 TEST_F(LaunchTest, DumperThatCannotBeInitialisedRefusesTheLaunch) {
     // Let the dumper be found, then fail every transaction after that.
     const std::vector<uint8_t> image =
