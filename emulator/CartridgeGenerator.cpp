@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "emulator/BoardRegistry.h"
 #include "emulator/InesImage.h"
 
 namespace emu {
@@ -85,70 +86,10 @@ constexpr uint32_t kTailLength = 8 * KiB;
 constexpr uint32_t kTailPatchAt = 0x1FF6;  // just before the vectors
 
 // Where in PRG the 8 KiB lie that the board shows at CPU $E000-$FFFF right
-// after power-on, or false for a board not listed here.
-bool powerOnTailOffset(int mapper, uint32_t prgSize, uint32_t* offset) {
-    switch (mapper) {
-        case 0:    // NROM
-        case 2:    // UxROM: fixed last bank
-        case 3:    // CNROM
-        case 4:    // MMC3: $E000 is fixed to the last bank
-        case 30:   // UNROM 512
-        case 206:  // Namco 108
-        case 5:    // MMC5: $5117 = $FF at power-on
-        case 9:    // MMC2 and MMC4: fixed last banks
-        case 10:
-        case 19:  // Namco 129/163, 175 and 340: $E000 is fixed to the last bank
-        case 210:
-        case 88:   // Namco 118
-        case 118:  // TxSROM and TQROM (MMC3)
-        case 119:
-        case 185:  // CNROM with diodes: PRG not banked
-            *offset = prgSize - kTailLength;
-            return true;
-        case 1:  // MMC1 powers up in mode 3 with the outer bank (SUROM) at 0
-            *offset = std::min<uint32_t>(prgSize, 256 * KiB) - kTailLength;
-            return true;
-        case 7:   // AxROM
-        case 11:  // Color Dreams
-        case 66:  // GxROM: the latch starts at bank 0 here
-        case 34:  // BNROM, NINA-001 likewise
-            *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
-            return true;
-        // Konami, Irem and Jaleco boards
-        case 18:  // SS 88006
-        case 21:  // VRC4
-        case 22:  // VRC2a
-        case 23:  // VRC2b, VRC4e/f
-        case 24:  // VRC6a
-        case 25:  // VRC2c, VRC4b/d
-        case 26:  // VRC6b
-        case 32:  // G-101
-        case 65:  // H3001
-        case 75:  // VRC1: $E000 is fixed to the last bank on all of these
-        case 87:  // J87: PRG not banked
-            *offset = prgSize - kTailLength;
-            return true;
-        case 86:   // JF-13
-        case 140:  // JF-11/JF-14: the latch starts at bank 0 here
-            *offset = std::min<uint32_t>(prgSize, 32 * KiB) - kTailLength;
-            return true;
-        // Bandai, Sunsoft and Taito boards: $E000 is fixed to the last bank
-        // (Sunsoft-1 does not bank its PRG at all).
-        case 16:   // Bandai FCG-1/2, LZ93D50
-        case 159:  // Bandai LZ93D50 with 24C01
-        case 70:   // Bandai 74161
-        case 152:  // Bandai 74161 with one-screen mirroring
-        case 68:   // Sunsoft-4
-        case 69:   // Sunsoft FME-7
-        case 184:  // Sunsoft-1
-        case 33:   // Taito TC0190
-        case 48:   // Taito TC0690
-        case 80:   // Taito X1-005
-            *offset = prgSize - kTailLength;
-            return true;
-        default:
-            return false;
-    }
+// after power-on, as its registry row says.
+uint32_t powerOnTailOffset(const BoardTraits& board, uint32_t prgSize) {
+    const uint32_t window = board.tailWithin ? std::min(prgSize, board.tailWithin) : prgSize;
+    return window - kTailLength;
 }
 
 // The copies of repeatedBanks in an area of `unit`-byte banks, leaving alone
@@ -193,7 +134,8 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     if (spec.chrSize % (8 * KiB) != 0)
         return fail(error, "CHR of " + std::to_string(spec.chrSize) +
                                " bytes: a generated cartridge has CHR in 8 KiB steps.");
-    const bool flashSave = spec.mapper == 30;  // UNROM 512 saves to its flash
+    const BoardTraits* board = findBoard(spec.mapper);
+    const bool flashSave = board && board->save.kind == SaveKind::Flash;
     const bool battery = spec.battery || spec.saveRamSize != 0;
     const uint32_t saveRamSize =
         flashSave || !battery ? 0 : (spec.saveRamSize ? spec.saveRamSize : 8 * KiB);
@@ -227,7 +169,7 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
             break;
         case Mirroring::SingleScreenA:
         case Mirroring::SingleScreenB:
-            if (spec.mapper == 30)  // elsewhere the board switches it
+            if (board && board->oneScreenInHeader)  // elsewhere the board switches it
                 flags6 |= 0x08;
             break;
         case Mirroring::Horizontal:
@@ -242,8 +184,9 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
         out[8] = static_cast<uint8_t>(((spec.submapper & 0x0F) << 4) | ((spec.mapper >> 8) & 0x0F));
         out[9] = static_cast<uint8_t>(((chrUnits >> 8) << 4) | (prgUnits >> 8));
         out[10] = static_cast<uint8_t>(saveShift << 4);
+        const int chrRamShift = board ? shiftCount(board->chr.ramMax) : -1;
         if (spec.chrSize == 0)
-            out[11] = spec.mapper == 30 ? 9 : 7;  // 32 KiB or 8 KiB CHR RAM
+            out[11] = static_cast<uint8_t>(chrRamShift > 0 ? chrRamShift : 7);  // 8 KiB by default
     }
 
     Random random(spec.seed);
@@ -265,18 +208,13 @@ bool generateCartridge(const CartridgeSpec& spec, std::vector<uint8_t>* image, s
     if (!parseInesImage(out, &config, &why) || !createBoard(config, &why))
         return fail(error, why);
 
-    if (spec.forceTailCrc) {
-        uint32_t offset = 0;
-        if (!powerOnTailOffset(spec.mapper, spec.prgSize, &offset))
-            return fail(error, "Mapper " + std::to_string(spec.mapper) +
-                                   ": no known power-on bank to give a tail CRC.");
-        if (!forceCrc32(out.data() + 16 + offset, kTailLength, kTailPatchAt, spec.tailCrc))
-            return fail(error, "The tail CRC could not be set.");
-    }
+    // createBoard found the row.
+    const uint32_t tail = powerOnTailOffset(*board, spec.prgSize);
+    if (spec.forceTailCrc &&
+        !forceCrc32(out.data() + 16 + tail, kTailLength, kTailPatchAt, spec.tailCrc))
+        return fail(error, "The tail CRC could not be set.");
     if (spec.repeatedBanks) {
-        uint32_t tail = 0;
-        const bool hasTail = powerOnTailOffset(spec.mapper, spec.prgSize, &tail);
-        repeatBanks(out.data() + 16, spec.prgSize, kTailLength, tail, hasTail ? kTailLength : 0);
+        repeatBanks(out.data() + 16, spec.prgSize, kTailLength, tail, kTailLength);
         repeatBanks(out.data() + 16 + spec.prgSize, spec.chrSize, KiB, 0, 0);
     }
     // The tail bank is never the first 8 KiB (PRG has at least 16 KiB and the

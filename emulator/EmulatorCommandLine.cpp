@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "emulator/BoardRegistry.h"
+
 namespace emu {
 
 namespace {
@@ -157,6 +159,7 @@ Usage:
                         [--battery] [--ram SIZE] [--mirroring h|v|4] [--seed N]
                         [--tail-crc HEX] [--rom-crc HEX] [--repeat-banks] OUT.nes
   fcdumper-emu firmware-package FILE
+  fcdumper-emu boards
   fcdumper-emu --help | --version
 
 mount: serves the dumper's files (O-DRIVER.DMP, CMD.CMD, DUMP.ROM) at MOUNTPOINT,
@@ -231,10 +234,74 @@ generate: writes a synthetic cartridge image with deterministic contents.
                            power-of-two bank from 2 on, the last again below
                            the middle; no half of PRG or CHR repeats the other
 
+boards: lists the boards the emulator carries, one tab-separated line each:
+mapper, board, the submappers that name its variants, the PRG, CHR ROM and
+CHR RAM it can hold, where it keeps a save, and which 8 KiB of PRG it shows at
+CPU $E000 after power-on (where generate --tail-crc puts the tail CRC).
+
 firmware-package: writes the reference firmware package (application version 305
 and the known bootloader's bank CRCs), as data/firmware/emulated-dumper.fwpkg,
 marked as the emulated dumper's: the program never writes it to a real dumper.
 )";
+}
+
+namespace {
+
+std::string kib(uint32_t bytes) {
+    return bytes % 1024 == 0 ? std::to_string(bytes / 1024) + " KiB"
+                             : std::to_string(bytes) + " bytes";
+}
+
+std::string range(uint32_t least, uint32_t most) {
+    if (most == 0)
+        return "-";
+    return least == most ? kib(most) : kib(least).substr(0, kib(least).find(' ')) + "-" + kib(most);
+}
+
+std::string saveText(const BoardTraits::Save& save) {
+    switch (save.kind) {
+        case SaveKind::None:
+            return "-";
+        case SaveKind::Ram:
+            return "RAM, " + range(std::min<uint32_t>(save.max, 8 * 1024), save.max);
+        case SaveKind::Eeprom:
+            return "serial EEPROM";
+        case SaveKind::ChipRam:
+            return "RAM in the chip";
+        case SaveKind::Flash:
+            return "its PRG flash";
+    }
+    return "-";
+}
+
+}  // namespace
+
+std::string boardListing() {
+    std::vector<const BoardTraits*> rows;
+    for (const BoardTraits& row : boardRegistry())
+        rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(),
+              [](const BoardTraits* a, const BoardTraits* b) { return a->mapper < b->mapper; });
+    std::string text =
+        "mapper\tboard\tsubmappers\tPRG\tCHR ROM\tCHR RAM\tsave\t$E000 at power-on\n";
+    for (const BoardTraits* row : rows) {
+        std::string submappers;
+        for (int submapper : row->submappers)
+            submappers += (submappers.empty() ? "" : " ") + std::to_string(submapper);
+        std::string prg = range(row->prg.min, row->prg.max);
+        if (row->prg.max > row->prg.min)
+            prg += " in " + kib(row->prg.unit) + " steps";
+        if (row->flash != FlashKind::None)
+            prg += row->flash == FlashKind::Always ? ", flash" : ", or flash";
+        const std::string tail = row->tailWithin
+                                     ? "the last 8 KiB of the first " + kib(row->tailWithin)
+                                     : std::string("the last 8 KiB");
+        text += std::to_string(row->mapper) + "\t" + row->name + "\t" +
+                (submappers.empty() ? "-" : submappers) + "\t" + prg + "\t" +
+                range(8 * 1024, row->chr.romMax) + "\t" + range(row->chr.ramMax, row->chr.ramMax) +
+                "\t" + saveText(row->save) + "\t" + tail + "\n";
+    }
+    return text;
 }
 
 bool parseMountArguments(const std::vector<std::string>& args, MountCommand* command,

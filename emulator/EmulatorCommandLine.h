@@ -1,4 +1,4 @@
-// The command line of fcdumper-emu: its three commands and their options,
+// The command line of fcdumper-emu: its commands and their options,
 // parsed into the structures the emulator and the cartridge generator take.
 // Kept apart from main() so that the parsing can be tested.
 #pragma once
@@ -25,6 +25,11 @@ struct GenerateCommand {
 
 // The text of --help.
 std::string emulatorUsage();
+
+// The text of `fcdumper-emu boards`: a header line, then one tab-separated
+// line per board the emulator carries, by mapper number: mapper, board,
+// submappers, PRG, CHR ROM, CHR RAM, save, what $E000 shows at power-on.
+std::string boardListing();
 
 // Arguments after "mount". Paths in the options are made absolute, since the
 // daemon leaves its working folder when it detaches.

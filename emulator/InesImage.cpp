@@ -1,5 +1,7 @@
 #include "emulator/InesImage.h"
 
+#include "emulator/BoardRegistry.h"
+
 namespace emu {
 
 namespace {
@@ -83,8 +85,9 @@ bool parseInesImage(const std::vector<uint8_t>& file, BoardConfig* config, std::
 
     const bool fourScreenBit = (flags6 & 0x08) != 0;
     const bool verticalBit = (flags6 & 0x01) != 0;
-    if (mapper == 30 && fourScreenBit && !verticalBit)
-        config->mirroring = Mirroring::SingleScreenA;  // UNROM 512: switched by the latch
+    const BoardTraits* board = findBoard(mapper);
+    if (board && board->oneScreenInHeader && fourScreenBit && !verticalBit)
+        config->mirroring = Mirroring::SingleScreenA;  // switched by the board
     else if (fourScreenBit)
         config->mirroring = Mirroring::FourScreen;
     else
@@ -92,13 +95,13 @@ bool parseInesImage(const std::vector<uint8_t>& file, BoardConfig* config, std::
 
     config->battery = (flags6 & 0x02) != 0;
     // Save RAM: the NES 2.0 NVRAM size; an iNES 1.0 battery bit means 8 KiB
-    // (so 16 and 32 KiB MMC1 boards need an NES 2.0 header). On UNROM 512 the
-    // battery bit means the game saves to its flash.
+    // (so 16 and 32 KiB MMC1 boards need an NES 2.0 header). On a board that
+    // saves to its flash (UNROM 512) the battery bit means just that.
     if (nes2)
         config->saveRamSize = shiftCountSize(file[10] >> 4);
     else
         config->saveRamSize = config->battery ? 8192 : 0;
-    if (mapper == 30)
+    if (board && board->save.kind == SaveKind::Flash)
         config->saveRamSize = 0;
 
     // CHR RAM: NES 2.0 states it (volatile plus battery-backed); iNES 1.0

@@ -1,5 +1,5 @@
 // fcdumper-emu: mounts an emulated dumper as a volume, writes synthetic
-// cartridges, and writes the reference firmware package.
+// cartridges, writes the reference firmware package, and lists its boards.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -112,6 +112,13 @@ int main(int argc, char** argv) {
     }
     if (command == "firmware-package") {
         return runFirmwarePackage(args);
+    }
+    if (command == "boards") {
+        if (!args.empty()) {
+            return usageError("boards takes no arguments");
+        }
+        std::fputs(emu::boardListing().c_str(), stdout);
+        return kExitSuccess;
     }
     return usageError("unknown command '" + command + "'");
 }

@@ -2,12 +2,15 @@
 # Prints how much of the ROM catalogue the shipped mapper scripts cover: the
 # share of licensed entries and of all entries whose mapper (from the entry's
 # header) has a script in mapper/, and the most common mappers still without
-# one.
+# one. With the emulated dumper at hand it adds what its board registry
+# (`fcdumper-emu boards`) covers, and names the scripts no emulated board can
+# test.
 #
-#     scripts/catalogue-coverage.sh [CATALOGUE [MAPPER_DIR]]
+#     scripts/catalogue-coverage.sh [CATALOGUE [MAPPER_DIR [FCDUMPER_EMU]]]
 #
 # CATALOGUE defaults to data/catalogue/nes-catalogue.txt, else ../shared/data/
-# beside the repository; MAPPER_DIR to the repository's mapper/. An entry is
+# beside the repository; MAPPER_DIR to the repository's mapper/; FCDUMPER_EMU
+# to the fcdumper-emu of build/run or build/test, when one is built. An entry is
 # licensed unless its name carries one of the tags
 # Unl, Pirate, Aftermarket, Homebrew, Beta or Proto (numbered forms such as
 # "Beta 2" and "Proto 1" included), as the catalogue's README describes.
@@ -32,7 +35,25 @@ fi
 mappers=${2:-$root/mapper}
 supported=$(cd "$mappers" && ls -- *.nut | sed 's/\.nut$//' | sort -n | paste -sd' ')
 
-awk -v supported="$supported" '
+emulator=${3:-}
+if [ -z "$emulator" ]; then
+    for candidate in "$root/build/run/bin/fcdumper-emu" "$root/build/test/bin/fcdumper-emu"; do
+        if [ -x "$candidate" ]; then
+            emulator=$candidate
+            break
+        fi
+    done
+fi
+boards=
+if [ -n "$emulator" ]; then
+    listing=$("$emulator" boards) || {
+        echo "catalogue-coverage: $emulator cannot list its boards" >&2
+        exit 1
+    }
+    boards=$(awk -F'\t' 'NR > 1 { print $1 }' <<<"$listing" | paste -sd' ')
+fi
+
+awk -v supported="$supported" -v boards="$boards" '
 function hexbyte(s, i,    hi, lo) {
     hi = index("0123456789ABCDEF", toupper(substr(s, 2 * i + 1, 1))) - 1
     lo = index("0123456789ABCDEF", toupper(substr(s, 2 * i + 2, 1))) - 1
@@ -67,6 +88,9 @@ BEGIN {
     n = split(supported, list, " ")
     for (i = 1; i <= n; i++)
         have[list[i]] = 1
+    emulated = split(boards, boardList, " ")
+    for (i = 1; i <= emulated; i++)
+        board[boardList[i]] = 1
 }
 /\.nes$/ { name = $0; next }
 /^[0-9A-Fa-f]+,[0-9A-Fa-f]+,[0-9A-Fa-f]+$/ {
@@ -78,6 +102,7 @@ BEGIN {
         lic++
         if (m in have) licCovered++
         else missing[m]++
+        if (m in board) licEmulated++
     }
 }
 END {
@@ -101,5 +126,15 @@ END {
     }
     if (line != "")
         printf "Most common licensed mappers without a script: %s\n", line
+    if (emulated > 0) {
+        printf "Emulated boards for %d mappers: %s\n", emulated, boards
+        printf "Licensed entries on emulated boards: %d of %d (%.1f %%)\n", licEmulated, lic, 100 * licEmulated / lic
+        untested = ""
+        for (i = 1; i <= n; i++)
+            if (!(list[i] in board))
+                untested = untested (untested == "" ? "" : " ") list[i]
+        if (untested != "")
+            printf "Scripts without an emulated board to test them on: %s\n", untested
+    }
 }
 ' "$catalogue"

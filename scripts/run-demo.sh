@@ -74,6 +74,10 @@ fi
 
 echo "run-demo: no display; the same steps through fcdumper-cli"
 cd "$work"
+# The sample's save backups (Write RAM keeps one) stay with the demo: the
+# user's own data folder gets none of them.
+export XDG_DATA_HOME="$work/data"
+echo "run-demo: save backups go to $XDG_DATA_HOME/fcdumper/backups/ (removed at the end)"
 cli="$bin/fcdumper-cli"
 step "$cli" devices
 

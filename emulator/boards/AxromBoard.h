@@ -4,26 +4,22 @@
 // AMROM, except on submapper 1 (ANROM, AOROM).
 #pragma once
 
-#include "emulator/boards/CartridgeBoard.h"
+#include "emulator/boards/LatchBoard.h"
 
 namespace emu {
 
-class AxromBoard : public CartridgeBoard {
+class AxromBoard : public LatchBoard {
 public:
-    explicit AxromBoard(const BoardConfig& config);
-
-    std::string name() const override { return "AxROM"; }
+    explicit AxromBoard(const BoardConfig& config) : LatchBoard(config, config.submapper != 1) {}
 
 protected:
-    uint32_t prgOffset(uint16_t address) const override;
+    uint32_t prgOffset(uint16_t address) const override {
+        return ((latch() & 0x0Fu) << 15) | (address & 0x7FFF);
+    }
     uint32_t chrOffset(uint16_t address) const override { return address & 0x1FFF; }
-    void writeRegister(uint16_t address, uint8_t value) override;
-    void resetRegisters() override;
-    Mirroring mirroring() const override;
-
-private:
-    bool busConflicts_;
-    uint8_t latch_ = 0;
+    Mirroring mirroring() const override {
+        return (latch() & 0x10) ? Mirroring::SingleScreenB : Mirroring::SingleScreenA;
+    }
 };
 
 }  // namespace emu

@@ -5,27 +5,24 @@
 // $C000-$FFFF is the last 16 KiB. No PRG RAM.
 #pragma once
 
-#include "emulator/boards/CartridgeBoard.h"
+#include "emulator/boards/LatchBoard.h"
 
 namespace emu {
 
-class Bandai74161Board : public CartridgeBoard {
+class Bandai74161Board : public LatchBoard {
 public:
-    explicit Bandai74161Board(const BoardConfig& config);
-
-    std::string name() const override;
+    explicit Bandai74161Board(const BoardConfig& config)
+        : LatchBoard(config, true), oneScreen_(config.mapper == 152) {}
 
 protected:
     uint32_t prgOffset(uint16_t address) const override;
-    uint32_t chrOffset(uint16_t address) const override;
-    void writeRegister(uint16_t address, uint8_t value) override;
-    void resetRegisters() override;
-    bool saveRamOffset(uint16_t address, bool write, uint32_t* offset) const override;
+    uint32_t chrOffset(uint16_t address) const override {
+        return ((latch() & 0x0Fu) << 13) | (address & 0x1FFF);
+    }
     Mirroring mirroring() const override;
 
 private:
     bool oneScreen_;  // mapper 152: bit 7 picks the nametable page
-    uint8_t latch_ = 0;
 };
 
 }  // namespace emu

@@ -14,7 +14,7 @@ constexpr uint8_t kSdaIn = 0x10;
 }  // namespace
 
 BandaiFcgBoard::BandaiFcgBoard(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd),
+    : CartridgeBoard(config),
       decodesLow_(config.mapper == 16 && config.submapper != 5),
       decodesHigh_(config.mapper == 159 || config.submapper != 4) {
     if (config.mapper == 159) {
@@ -95,9 +95,7 @@ bool BandaiFcgBoard::saveRamOffset(uint16_t, bool, uint32_t*) const {
 }
 
 Mirroring BandaiFcgBoard::mirroring() const {
-    static const Mirroring kModes[4] = {Mirroring::Vertical, Mirroring::Horizontal,
-                                        Mirroring::SingleScreenA, Mirroring::SingleScreenB};
-    return kModes[mirroring_];
+    return vhabMirroring(mirroring_);
 }
 
 }  // namespace emu

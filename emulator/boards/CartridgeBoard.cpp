@@ -5,9 +5,11 @@
 namespace emu {
 
 CartridgeBoard::CartridgeBoard(const BoardConfig& config, FlashCommandSet prgCommands,
-                               FlashCommandSet chrCommands, uint32_t defaultChrRamSize)
-    : mirroring_(config.mirroring) {
-    if (config.prgFlash) {
+                               FlashCommandSet chrCommands)
+    : traits_(findBoard(config.mapper)), mapper_(config.mapper), mirroring_(config.mirroring) {
+    const bool alwaysFlash = traits_ && traits_->flash == FlashKind::Always;
+    const uint32_t chrRamSize = traits_ && traits_->chr.ramMax ? traits_->chr.ramMax : 8192;
+    if (config.prgFlash || alwaysFlash) {
         prgFlash_ = std::make_unique<FlashChip>(config.prg, prgCommands, config.clock);
         prgFlash_->setEraseNeverFinishes(config.eraseNeverFinishes);
         prgFlash_->setStuckSector(config.prgFlashStuckOffset);
@@ -16,7 +18,7 @@ CartridgeBoard::CartridgeBoard(const BoardConfig& config, FlashCommandSet prgCom
     }
     if (config.chr.empty()) {
         chrIsRam_ = true;
-        chr_.assign(config.chrRamSize ? config.chrRamSize : defaultChrRamSize, 0x00);
+        chr_.assign(config.chrRamSize ? config.chrRamSize : chrRamSize, 0x00);
     } else if (config.chrFlash) {
         chrFlash_ = std::make_unique<FlashChip>(config.chr, chrCommands, config.clock);
         chrFlash_->setEraseNeverFinishes(config.eraseNeverFinishes);
@@ -29,6 +31,10 @@ CartridgeBoard::CartridgeBoard(const BoardConfig& config, FlashCommandSet prgCom
     std::copy_n(config.saveRam.begin(), std::min<size_t>(config.saveRam.size(), saveRam_.size()),
                 saveRam_.begin());
     nametables_.assign(config.mirroring == Mirroring::FourScreen ? 4096 : 2048, 0x00);
+}
+
+std::string CartridgeBoard::name() const {
+    return traits_ ? traits_->name : "mapper " + std::to_string(mapper_);
 }
 
 uint8_t CartridgeBoard::cpuRead(uint16_t address) {
@@ -103,6 +109,12 @@ uint8_t* CartridgeBoard::nametableCell(uint16_t address) {
             break;
     }
     return &nametables_[(page * 0x400 + (address & 0x3FF)) % nametables_.size()];
+}
+
+Mirroring CartridgeBoard::vhabMirroring(unsigned code) {
+    static const Mirroring kModes[4] = {Mirroring::Vertical, Mirroring::Horizontal,
+                                        Mirroring::SingleScreenA, Mirroring::SingleScreenB};
+    return kModes[code & 3];
 }
 
 uint32_t CartridgeBoard::swappablePrgOffset(uint16_t address, uint32_t first, uint32_t second,

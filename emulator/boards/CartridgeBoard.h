@@ -13,12 +13,15 @@
 #include <memory>
 
 #include "emulator/Board.h"
+#include "emulator/BoardRegistry.h"
 #include "emulator/FlashChip.h"
 
 namespace emu {
 
 class CartridgeBoard : public Board {
 public:
+    // The registry's name for the board's mapper.
+    std::string name() const override;
     uint8_t cpuRead(uint16_t address) override;
     void cpuWrite(uint16_t address, uint8_t value) override;
     uint8_t ppuRead(uint16_t address) override;
@@ -31,9 +34,11 @@ public:
 
 protected:
     // prgCommands/chrCommands: the command set of a flash chip the board puts
-    // there when the configuration asks for flash.
-    CartridgeBoard(const BoardConfig& config, FlashCommandSet prgCommands,
-                   FlashCommandSet chrCommands, uint32_t defaultChrRamSize = 8192);
+    // there when the configuration asks for flash (or, by the registry, always
+    // has). CHR RAM has the size the configuration gives, else the registry's.
+    explicit CartridgeBoard(const BoardConfig& config,
+                            FlashCommandSet prgCommands = FlashCommandSet::Amd,
+                            FlashCommandSet chrCommands = FlashCommandSet::Amd);
 
     // Offset in PRG of CPU $8000-$FFFF, in CHR of PPU $0000-$1FFF (reduced
     // modulo the memory's size by the caller).
@@ -53,6 +58,10 @@ protected:
     // The latch of a board with AND-type bus conflicts gets the written value
     // ANDed with the byte the ROM drives at that address.
     uint8_t afterBusConflict(uint16_t address, uint8_t value) { return value & cpuRead(address); }
+
+    // The mirroring of the many chips that encode it in two bits as 0
+    // vertical, 1 horizontal, 2 one-screen page A, 3 one-screen page B.
+    static Mirroring vhabMirroring(unsigned code);
 
     // The PRG layout of many ASIC boards, in 8 KiB banks: two switchable banks,
     // `first` at $8000 and `second` at $A000, the second-last bank at $C000 and
@@ -75,6 +84,8 @@ protected:
     Mirroring headerMirroring() const { return mirroring_; }
 
 private:
+    const BoardTraits* traits_;
+    int mapper_;
     std::vector<uint8_t> prg_;
     std::unique_ptr<FlashChip> prgFlash_;
     std::vector<uint8_t> chr_;  // ROM or RAM

@@ -3,25 +3,19 @@
 // 128 KiB). AND-type bus conflicts, except on submapper 1.
 #pragma once
 
-#include "emulator/boards/CartridgeBoard.h"
+#include "emulator/boards/LatchBoard.h"
 
 namespace emu {
 
-class CnromBoard : public CartridgeBoard {
+class CnromBoard : public LatchBoard {
 public:
-    explicit CnromBoard(const BoardConfig& config);
-
-    std::string name() const override { return "CNROM"; }
+    explicit CnromBoard(const BoardConfig& config) : LatchBoard(config, config.submapper != 1) {}
 
 protected:
     uint32_t prgOffset(uint16_t address) const override { return address & 0x7FFF; }
-    uint32_t chrOffset(uint16_t address) const override;
-    void writeRegister(uint16_t address, uint8_t value) override;
-    void resetRegisters() override;
-
-private:
-    bool busConflicts_;
-    uint8_t latch_ = 0;
+    uint32_t chrOffset(uint16_t address) const override {
+        return ((latch() & 0x0Fu) << 13) | (address & 0x1FFF);
+    }
 };
 
 }  // namespace emu

@@ -4,25 +4,22 @@
 // conflicts, as on all retail carts, except on submapper 1.
 #pragma once
 
-#include "emulator/boards/CartridgeBoard.h"
+#include "emulator/boards/LatchBoard.h"
 
 namespace emu {
 
-class ColorDreamsBoard : public CartridgeBoard {
+class ColorDreamsBoard : public LatchBoard {
 public:
-    explicit ColorDreamsBoard(const BoardConfig& config);
-
-    std::string name() const override { return "Color Dreams"; }
+    explicit ColorDreamsBoard(const BoardConfig& config)
+        : LatchBoard(config, config.submapper != 1) {}
 
 protected:
-    uint32_t prgOffset(uint16_t address) const override;
-    uint32_t chrOffset(uint16_t address) const override;
-    void writeRegister(uint16_t address, uint8_t value) override;
-    void resetRegisters() override;
-
-private:
-    bool busConflicts_;
-    uint8_t latch_ = 0;
+    uint32_t prgOffset(uint16_t address) const override {
+        return ((latch() & 0x03u) << 15) | (address & 0x7FFF);
+    }
+    uint32_t chrOffset(uint16_t address) const override {
+        return (static_cast<uint32_t>(latch() >> 4) << 13) | (address & 0x1FFF);
+    }
 };
 
 }  // namespace emu

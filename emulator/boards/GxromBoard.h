@@ -4,24 +4,21 @@
 // bus conflicts.
 #pragma once
 
-#include "emulator/boards/CartridgeBoard.h"
+#include "emulator/boards/LatchBoard.h"
 
 namespace emu {
 
-class GxromBoard : public CartridgeBoard {
+class GxromBoard : public LatchBoard {
 public:
-    explicit GxromBoard(const BoardConfig& config);
-
-    std::string name() const override { return "GxROM"; }
+    explicit GxromBoard(const BoardConfig& config) : LatchBoard(config, true) {}
 
 protected:
-    uint32_t prgOffset(uint16_t address) const override;
-    uint32_t chrOffset(uint16_t address) const override;
-    void writeRegister(uint16_t address, uint8_t value) override;
-    void resetRegisters() override;
-
-private:
-    uint8_t latch_ = 0;
+    uint32_t prgOffset(uint16_t address) const override {
+        return (static_cast<uint32_t>(latch() >> 4) << 15) | (address & 0x7FFF);
+    }
+    uint32_t chrOffset(uint16_t address) const override {
+        return ((latch() & 0x0Fu) << 13) | (address & 0x1FFF);
+    }
 };
 
 }  // namespace emu

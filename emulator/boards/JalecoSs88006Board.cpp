@@ -14,8 +14,7 @@ void setNibble(uint8_t* bank, bool high, uint8_t value) {
 
 }  // namespace
 
-JalecoSs88006Board::JalecoSs88006Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+JalecoSs88006Board::JalecoSs88006Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void JalecoSs88006Board::resetRegisters() {
     // Undocumented at power-on; we choose PRG banks 0-2, CHR banks 0-7 and

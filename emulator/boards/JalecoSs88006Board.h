@@ -20,8 +20,6 @@ class JalecoSs88006Board : public CartridgeBoard {
 public:
     explicit JalecoSs88006Board(const BoardConfig& config);
 
-    std::string name() const override { return "Jaleco SS 88006"; }
-
 protected:
     uint32_t prgOffset(uint16_t address) const override;
     uint32_t chrOffset(uint16_t address) const override;

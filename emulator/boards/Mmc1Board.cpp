@@ -3,10 +3,25 @@
 namespace emu {
 
 Mmc1Board::Mmc1Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd),
+    : CartridgeBoard(config),
       fixedPrg_(config.submapper == 5),
       ramDisableLine_(config.chr.empty() && config.prg.size() <= 256 * 1024 &&
                       config.saveRamSize <= 8192) {}
+
+bool Mmc1Board::check(const BoardConfig& config, std::string* why) {
+    // The extra PRG and RAM lines come from the CHR registers' high bits,
+    // which a board can only spare when its CHR is a single 8 KiB chip.
+    const bool bigChr = config.chr.size() > 8 * 1024;
+    if (bigChr && config.prg.size() > 256 * 1024)
+        *why = "512 KiB PRG leaves room for 8 KiB CHR only";
+    else if (bigChr && config.saveRamSize > 8 * 1024)
+        *why = "more than 8 KiB save RAM leaves room for 8 KiB CHR only";
+    else if (config.submapper == 5 && config.prg.size() != 32 * 1024)
+        *why = "submapper 5 (SEROM/SHROM) has 32 KiB PRG";
+    else
+        return true;
+    return false;
+}
 
 void Mmc1Board::resetRegisters() {
     // Only Control's PRG mode is known at power-on; the rest is our choice:

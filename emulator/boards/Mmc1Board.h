@@ -14,6 +14,8 @@
 // Save RAM answers while PRG register bit 4 is clear.
 #pragma once
 
+#include <string>
+
 #include "emulator/boards/CartridgeBoard.h"
 
 namespace emu {
@@ -22,7 +24,8 @@ class Mmc1Board : public CartridgeBoard {
 public:
     explicit Mmc1Board(const BoardConfig& config);
 
-    std::string name() const override { return "SxROM (MMC1)"; }
+    static bool check(const BoardConfig& config, std::string* why);
+
     uint8_t ppuRead(uint16_t address) override;
     void ppuWrite(uint16_t address, uint8_t value) override;
 

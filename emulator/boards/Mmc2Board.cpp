@@ -2,8 +2,7 @@
 
 namespace emu {
 
-Mmc2Board::Mmc2Board(const BoardConfig& config, bool mmc4)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd), mmc4_(mmc4) {}
+Mmc2Board::Mmc2Board(const BoardConfig& config, bool mmc4) : CartridgeBoard(config), mmc4_(mmc4) {}
 
 void Mmc2Board::resetRegisters() {
     // Unspecified at power-on; we choose PRG bank 0, CHR banks 0, 0, 1, 1,

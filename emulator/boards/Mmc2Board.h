@@ -20,7 +20,6 @@ class Mmc2Board : public CartridgeBoard {
 public:
     explicit Mmc2Board(const BoardConfig& config) : Mmc2Board(config, false) {}
 
-    std::string name() const override { return "PxROM (MMC2)"; }
     uint8_t ppuRead(uint16_t address) override;
 
 protected:

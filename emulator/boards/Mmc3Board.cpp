@@ -2,8 +2,7 @@
 
 namespace emu {
 
-Mmc3Board::Mmc3Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+Mmc3Board::Mmc3Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void Mmc3Board::resetRegisters() {
     // $8000, R0-R7 and $A001 are unspecified at power-on. We choose modes 0,

@@ -17,8 +17,6 @@ class Mmc3Board : public CartridgeBoard {
 public:
     explicit Mmc3Board(const BoardConfig& config);
 
-    std::string name() const override { return "TxROM (MMC3)"; }
-
 protected:
     uint32_t prgOffset(uint16_t address) const override;
     uint32_t chrOffset(uint16_t address) const override;

@@ -13,8 +13,6 @@ namespace emu {
 class Mmc4Board : public Mmc2Board {
 public:
     explicit Mmc4Board(const BoardConfig& config) : Mmc2Board(config, true) {}
-
-    std::string name() const override { return "FxROM (MMC4)"; }
 };
 
 }  // namespace emu

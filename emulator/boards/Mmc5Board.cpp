@@ -2,8 +2,7 @@
 
 namespace emu {
 
-Mmc5Board::Mmc5Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+Mmc5Board::Mmc5Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void Mmc5Board::resetRegisters() {
     // Documented: PRG mode 3 with $5117 = $FF. The rest is unspecified; we

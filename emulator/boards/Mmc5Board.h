@@ -26,7 +26,6 @@ class Mmc5Board : public CartridgeBoard {
 public:
     explicit Mmc5Board(const BoardConfig& config);
 
-    std::string name() const override { return "ExROM (MMC5)"; }
     uint8_t cpuRead(uint16_t address) override;
     void cpuWrite(uint16_t address, uint8_t value) override;
 

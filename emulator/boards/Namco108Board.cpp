@@ -2,8 +2,7 @@
 
 namespace emu {
 
-Namco108Board::Namco108Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+Namco108Board::Namco108Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void Namco108Board::resetRegisters() {
     // Unspecified at power-on; we choose R0-R7 = 0, 2, 4, 5, 6, 7, 0, 1.

@@ -13,8 +13,6 @@ class Namco108Board : public CartridgeBoard {
 public:
     explicit Namco108Board(const BoardConfig& config);
 
-    std::string name() const override { return "DxROM (Namco 108)"; }
-
 protected:
     uint32_t prgOffset(uint16_t address) const override;
     uint32_t chrOffset(uint16_t address) const override;

@@ -12,8 +12,6 @@ class Namco118Board : public Namco108Board {
 public:
     explicit Namco118Board(const BoardConfig& config) : Namco108Board(config) {}
 
-    std::string name() const override { return "Namco 118 (CHR A16 from PPU A12)"; }
-
 protected:
     uint32_t chrOffset(uint16_t address) const override {
         return (static_cast<uint32_t>(address & 0x1000) << 4) | Namco108Board::chrOffset(address);

@@ -2,8 +2,7 @@
 
 namespace emu {
 
-Namco163Board::Namco163Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+Namco163Board::Namco163Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void Namco163Board::resetRegisters() {
     // Unspecified at power-on; we choose CHR banks 0-7, PRG banks 0-2, $E800

@@ -22,7 +22,6 @@ class Namco163Board : public CartridgeBoard {
 public:
     explicit Namco163Board(const BoardConfig& config);
 
-    std::string name() const override { return "Namco 129/163"; }
     uint8_t ppuRead(uint16_t address) override;
     void ppuWrite(uint16_t address, uint8_t value) override;
 

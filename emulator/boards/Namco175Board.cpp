@@ -3,8 +3,15 @@
 namespace emu {
 
 Namco175Board::Namco175Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd),
+    : CartridgeBoard(config),
       namco340_(config.submapper == 2 || (config.submapper == 0 && config.saveRamSize == 0)) {}
+
+bool Namco175Board::check(const BoardConfig& config, std::string* why) {
+    if (config.submapper != 2 || config.saveRamSize == 0)
+        return true;
+    *why = "the Namco 340 (submapper 2) has no save RAM";
+    return false;
+}
 
 void Namco175Board::resetRegisters() {
     // Bank registers are unspecified at power-on; we choose CHR 0-7 and PRG

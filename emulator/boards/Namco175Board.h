@@ -9,6 +9,8 @@
 // Submapper 0 is taken as the 175 when the image has save RAM, else the 340.
 #pragma once
 
+#include <string>
+
 #include "emulator/boards/CartridgeBoard.h"
 
 namespace emu {
@@ -16,6 +18,8 @@ namespace emu {
 class Namco175Board : public CartridgeBoard {
 public:
     explicit Namco175Board(const BoardConfig& config);
+
+    static bool check(const BoardConfig& config, std::string* why);
 
     std::string name() const override { return namco340_ ? "Namco 340" : "Namco 175"; }
 

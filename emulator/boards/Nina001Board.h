@@ -6,14 +6,15 @@
 // The other board of mapper 34 is BnromBoard.
 #pragma once
 
+#include <string>
+
 #include "emulator/boards/CartridgeBoard.h"
 
 namespace emu {
 
 class Nina001Board : public CartridgeBoard {
 public:
-    explicit Nina001Board(const BoardConfig& config)
-        : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+    explicit Nina001Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
     std::string name() const override { return "NINA-001"; }
     void cpuWrite(uint16_t address, uint8_t value) override {
@@ -22,6 +23,21 @@ public:
         else if (address == 0x7FFE || address == 0x7FFF)
             chr_[address - 0x7FFE] = value & 0x0F;
         CartridgeBoard::cpuWrite(address, value);
+    }
+
+    // Which of mapper 34's boards an image is: submapper 1 is this one, 2
+    // BNROM; without a submapper the CHR tells them apart.
+    static bool claims(const BoardConfig& config) {
+        return config.submapper == 1 || (config.submapper != 2 && !config.chr.empty());
+    }
+    static bool check(const BoardConfig& config, std::string* why) {
+        if (config.chr.empty())
+            *why = "NINA-001 (submapper 1) has CHR ROM";
+        else if (config.prg.size() > 64 * 1024)
+            *why = "NINA-001 has at most 64 KiB PRG";
+        else
+            return true;
+        return false;
     }
 
 protected:

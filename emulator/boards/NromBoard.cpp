@@ -2,8 +2,7 @@
 
 namespace emu {
 
-NromBoard::NromBoard(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+NromBoard::NromBoard(const BoardConfig& config) : CartridgeBoard(config) {}
 
 std::string NromBoard::name() const {
     return hasPrgFlash() || hasChrFlash() ? "NROM flash cart" : "NROM";

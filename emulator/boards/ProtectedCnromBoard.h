@@ -2,29 +2,39 @@
 // banked, and 8 KiB CHR ROM that answers only while latch bits 1-0 hold the
 // board's key (NES 2.0 submapper 4-7: key 0-3); any other value leaves the
 // PPU data lines undriven, read as $FF here. The latch at $8000-$FFFF has
-// AND-type bus conflicts and powers up undefined (0 here).
+// AND-type bus conflicts.
 #pragma once
 
-#include "emulator/boards/CartridgeBoard.h"
+#include <string>
+
+#include "emulator/boards/LatchBoard.h"
 
 namespace emu {
 
-class ProtectedCnromBoard : public CartridgeBoard {
+class ProtectedCnromBoard : public LatchBoard {
 public:
-    explicit ProtectedCnromBoard(const BoardConfig& config);
+    explicit ProtectedCnromBoard(const BoardConfig& config)
+        : LatchBoard(config, true), key_(static_cast<uint8_t>((config.submapper - 4) & 3)) {}
 
-    std::string name() const override { return "CNROM with copy-protection diodes"; }
-    uint8_t ppuRead(uint16_t address) override;
+    uint8_t ppuRead(uint16_t address) override {
+        if ((address & 0x3FFF) < 0x2000 && (latch() & 3) != key_)
+            return 0xFF;
+        return CartridgeBoard::ppuRead(address);
+    }
+
+    static bool check(const BoardConfig& config, std::string* why) {
+        if (config.submapper >= 4 && config.submapper <= 7)
+            return true;
+        *why = "the image must say which latch value enables the CHR (NES 2.0 submapper 4-7)";
+        return false;
+    }
 
 protected:
     uint32_t prgOffset(uint16_t address) const override { return address & 0x7FFF; }
     uint32_t chrOffset(uint16_t address) const override { return address & 0x1FFF; }
-    void writeRegister(uint16_t address, uint8_t value) override;
-    void resetRegisters() override { latch_ = 0; }
 
 private:
     uint8_t key_;
-    uint8_t latch_ = 0;
 };
 
 }  // namespace emu

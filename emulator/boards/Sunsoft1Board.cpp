@@ -2,8 +2,7 @@
 
 namespace emu {
 
-Sunsoft1Board::Sunsoft1Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+Sunsoft1Board::Sunsoft1Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void Sunsoft1Board::resetRegisters() {
     // Undefined at power-on; we start with banks 0 and 4.

@@ -12,7 +12,6 @@ class Sunsoft1Board : public CartridgeBoard {
 public:
     explicit Sunsoft1Board(const BoardConfig& config);
 
-    std::string name() const override { return "Sunsoft-1"; }
     void cpuWrite(uint16_t address, uint8_t value) override;
 
 protected:

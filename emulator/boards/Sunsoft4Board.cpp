@@ -3,8 +3,7 @@
 namespace emu {
 
 Sunsoft4Board::Sunsoft4Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd),
-      optionRomSlot_(config.submapper == 1) {}
+    : CartridgeBoard(config), optionRomSlot_(config.submapper == 1) {}
 
 void Sunsoft4Board::resetRegisters() {
     // Not documented; we start with every bank 0, the save RAM disabled and
@@ -58,9 +57,7 @@ bool Sunsoft4Board::saveRamOffset(uint16_t address, bool, uint32_t* offset) cons
 }
 
 Mirroring Sunsoft4Board::mirroring() const {
-    static const Mirroring kModes[4] = {Mirroring::Vertical, Mirroring::Horizontal,
-                                        Mirroring::SingleScreenA, Mirroring::SingleScreenB};
-    return kModes[control_ & 3];
+    return vhabMirroring(control_ & 3);
 }
 
 }  // namespace emu

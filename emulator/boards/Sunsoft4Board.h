@@ -19,7 +19,6 @@ class Sunsoft4Board : public CartridgeBoard {
 public:
     explicit Sunsoft4Board(const BoardConfig& config);
 
-    std::string name() const override { return "Sunsoft-4"; }
     uint8_t cpuRead(uint16_t address) override;
 
 protected:

@@ -2,8 +2,7 @@
 
 namespace emu {
 
-SunsoftFme7Board::SunsoftFme7Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+SunsoftFme7Board::SunsoftFme7Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void SunsoftFme7Board::resetRegisters() {
     // No power-on state is documented; we start with every bank 0, ROM bank
@@ -60,9 +59,7 @@ bool SunsoftFme7Board::saveRamOffset(uint16_t address, bool, uint32_t* offset) c
 }
 
 Mirroring SunsoftFme7Board::mirroring() const {
-    static const Mirroring kModes[4] = {Mirroring::Vertical, Mirroring::Horizontal,
-                                        Mirroring::SingleScreenA, Mirroring::SingleScreenB};
-    return kModes[mirroring_];
+    return vhabMirroring(mirroring_);
 }
 
 }  // namespace emu

@@ -18,7 +18,6 @@ class SunsoftFme7Board : public CartridgeBoard {
 public:
     explicit SunsoftFme7Board(const BoardConfig& config);
 
-    std::string name() const override { return "Sunsoft FME-7"; }
     uint8_t cpuRead(uint16_t address) override;
 
 protected:

@@ -2,8 +2,7 @@
 
 namespace emu {
 
-TaitoTc0190Board::TaitoTc0190Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+TaitoTc0190Board::TaitoTc0190Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void TaitoTc0190Board::resetRegisters() {
     // Not documented; we start with every bank 0 and the header's mirroring.

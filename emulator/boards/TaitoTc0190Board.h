@@ -14,8 +14,6 @@ class TaitoTc0190Board : public CartridgeBoard {
 public:
     explicit TaitoTc0190Board(const BoardConfig& config);
 
-    std::string name() const override { return "Taito TC0190"; }
-
 protected:
     uint32_t prgOffset(uint16_t address) const override;
     uint32_t chrOffset(uint16_t address) const override;

@@ -13,8 +13,6 @@ class TaitoTc0690Board : public TaitoTc0190Board {
 public:
     explicit TaitoTc0690Board(const BoardConfig& config) : TaitoTc0190Board(config) {}
 
-    std::string name() const override { return "Taito TC0690"; }
-
 protected:
     void writeRegister(uint16_t address, uint8_t value) override;
 };

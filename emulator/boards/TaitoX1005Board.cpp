@@ -5,7 +5,7 @@
 namespace emu {
 
 TaitoX1005Board::TaitoX1005Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd),
+    : CartridgeBoard(config),
       battery_(config.battery || config.saveRamSize != 0),
       ram_(kRamSize, 0x00) {
     // A .sav fills the chip's RAM from its start, whatever size the header gave.

@@ -19,7 +19,6 @@ class TaitoX1005Board : public CartridgeBoard {
 public:
     explicit TaitoX1005Board(const BoardConfig& config);
 
-    std::string name() const override { return "Taito X1-005"; }
     uint8_t cpuRead(uint16_t address) override;
     void cpuWrite(uint16_t address, uint8_t value) override;
     // The chip's RAM when the board keeps it with a battery.

@@ -13,7 +13,6 @@ class TqromBoard : public Mmc3Board {
 public:
     explicit TqromBoard(const BoardConfig& config);
 
-    std::string name() const override { return "TQROM (MMC3)"; }
     uint8_t ppuRead(uint16_t address) override;
     void ppuWrite(uint16_t address, uint8_t value) override;
 

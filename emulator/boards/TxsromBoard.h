@@ -14,8 +14,6 @@ class TxsromBoard : public Mmc3Board {
 public:
     explicit TxsromBoard(const BoardConfig& config) : Mmc3Board(config) {}
 
-    std::string name() const override { return "TxSROM (MMC3)"; }
-
 protected:
     uint32_t chrOffset(uint16_t address) const override;
     uint8_t* nametableCell(uint16_t address) override;

@@ -2,18 +2,17 @@
 
 namespace emu {
 
-namespace {
-
-BoardConfig withFlashPrg(const BoardConfig& config) {
-    BoardConfig flash = config;
-    flash.prgFlash = true;
-    return flash;
-}
-
-}  // namespace
-
+// The registry makes the PRG a flash chip, always, and gives the CHR RAM its 32 KiB.
 Unrom512Board::Unrom512Board(const BoardConfig& config)
-    : CartridgeBoard(withFlashPrg(config), FlashCommandSet::Sst, FlashCommandSet::Sst, 32768) {}
+    : CartridgeBoard(config, FlashCommandSet::Sst, FlashCommandSet::Sst) {}
+
+bool Unrom512Board::check(const BoardConfig& config, std::string* why) {
+    const size_t size = config.prg.size();
+    if (size != 0 && (size & (size - 1)) == 0)
+        return true;
+    *why = "the PRG flash must be 32, 64, 128, 256 or 512 KiB";
+    return false;
+}
 
 void Unrom512Board::resetRegisters() {
     // The latch powers up undefined; we start with PRG bank 0, CHR bank 0, page A.

@@ -9,6 +9,8 @@
 // 7), or four-screen: PPU $2000-$3FFF is the last 8 KiB of CHR RAM.
 #pragma once
 
+#include <string>
+
 #include "emulator/boards/CartridgeBoard.h"
 
 namespace emu {
@@ -17,7 +19,7 @@ class Unrom512Board : public CartridgeBoard {
 public:
     explicit Unrom512Board(const BoardConfig& config);
 
-    std::string name() const override { return "UNROM 512"; }
+    static bool check(const BoardConfig& config, std::string* why);
 
 protected:
     uint32_t prgOffset(uint16_t address) const override;

@@ -3,25 +3,17 @@
 // 8 KiB CHR RAM. AND-type bus conflicts, except on submapper 1.
 #pragma once
 
-#include "emulator/boards/CartridgeBoard.h"
+#include "emulator/boards/LatchBoard.h"
 
 namespace emu {
 
-class UxromBoard : public CartridgeBoard {
+class UxromBoard : public LatchBoard {
 public:
-    explicit UxromBoard(const BoardConfig& config);
-
-    std::string name() const override { return "UxROM"; }
+    explicit UxromBoard(const BoardConfig& config) : LatchBoard(config, config.submapper != 1) {}
 
 protected:
     uint32_t prgOffset(uint16_t address) const override;
     uint32_t chrOffset(uint16_t address) const override { return address & 0x1FFF; }
-    void writeRegister(uint16_t address, uint8_t value) override;
-    void resetRegisters() override;
-
-private:
-    bool busConflicts_;
-    uint8_t latch_ = 0;
 };
 
 }  // namespace emu

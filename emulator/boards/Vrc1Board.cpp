@@ -2,8 +2,7 @@
 
 namespace emu {
 
-Vrc1Board::Vrc1Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {}
+Vrc1Board::Vrc1Board(const BoardConfig& config) : CartridgeBoard(config) {}
 
 void Vrc1Board::resetRegisters() {
     // Undocumented at power-on; we choose PRG banks 0-2 and CHR banks 0-1.

@@ -16,8 +16,6 @@ class Vrc1Board : public CartridgeBoard {
 public:
     explicit Vrc1Board(const BoardConfig& config);
 
-    std::string name() const override { return "VRC1"; }
-
 protected:
     uint32_t prgOffset(uint16_t address) const override;
     uint32_t chrOffset(uint16_t address) const override;

@@ -39,8 +39,22 @@ bool Vrc2Vrc4Board::wiringFor(int mapper, int submapper, Wiring* wiring) {
     return false;
 }
 
-Vrc2Vrc4Board::Vrc2Vrc4Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd) {
+bool Vrc2Vrc4Board::check(const BoardConfig& config, std::string* why) {
+    Wiring wiring{};
+    if (!wiringFor(config.mapper, config.submapper, &wiring)) {
+        *why = "submapper " + std::to_string(config.submapper) + " names no known wiring";
+        return false;
+    }
+    // VRC2 has 8-bit CHR banks; VRC2a also loses their low bit.
+    const uint32_t chrMax = wiring.vrc4 ? 512 * 1024 : wiring.chrShift ? 128 * 1024 : 256 * 1024;
+    if (config.chr.size() <= chrMax)
+        return true;
+    *why = std::string(wiring.name) + " addresses at most " + std::to_string(chrMax / 1024) +
+           " KiB of CHR";
+    return false;
+}
+
+Vrc2Vrc4Board::Vrc2Vrc4Board(const BoardConfig& config) : CartridgeBoard(config) {
     // The factory lets no other wiring through; the default stays otherwise.
     if (!wiringFor(config.mapper, config.submapper, &wiring_))
         wiringFor(config.mapper, 0, &wiring_);

@@ -29,6 +29,8 @@
 // Power-on contents of the registers are not documented; see resetRegisters.
 #pragma once
 
+#include <string>
+
 #include "emulator/boards/CartridgeBoard.h"
 
 namespace emu {
@@ -48,6 +50,9 @@ public:
     static bool wiringFor(int mapper, int submapper, Wiring* wiring);
 
     explicit Vrc2Vrc4Board(const BoardConfig& config);
+
+    // A wiring the submapper names, and CHR the chip can address.
+    static bool check(const BoardConfig& config, std::string* why);
 
     std::string name() const override { return wiring_.name; }
 

@@ -3,8 +3,7 @@
 namespace emu {
 
 Vrc6Board::Vrc6Board(const BoardConfig& config)
-    : CartridgeBoard(config, FlashCommandSet::Amd, FlashCommandSet::Amd),
-      swapped_(config.mapper == 26) {}
+    : CartridgeBoard(config), swapped_(config.mapper == 26) {}
 
 void Vrc6Board::resetRegisters() {
     // Undocumented at power-on; we choose PRG 16 KiB bank 0, 8 KiB bank 2 (the

@@ -21,8 +21,6 @@ class Vrc6Board : public CartridgeBoard {
 public:
     explicit Vrc6Board(const BoardConfig& config);
 
-    std::string name() const override { return swapped_ ? "VRC6b" : "VRC6a"; }
-
 protected:
     uint32_t prgOffset(uint16_t address) const override;
     uint32_t chrOffset(uint16_t address) const override;

@@ -16,11 +16,11 @@
 #include "device/DumperLink.h"
 #include "device/platform/LinuxVolumeLayer.h"
 #include "identification/InfoFlow.h"
-#include "tests/emulator/mount/MountSupport.h"
+#include "tests/support/MountedDumper.h"
 
 namespace {
 
-using namespace mounttest;
+using namespace testsupport;
 
 // What one press of Info writes to the console; a separator reads "<hr>".
 QStringList pressInfo() {
@@ -43,7 +43,7 @@ dev_t deviceOf(const std::string& path) {
 class MovedMount {
 public:
     bool move(const std::string& from, const std::string& to) {
-        if (run("mount --move " + shellQuoted(from) + " " + shellQuoted(to)) != 0) {
+        if (run("mount --move " + shellQuoted(from) + " " + shellQuoted(to)).status != 0) {
             return false;
         }
         from_ = from;
@@ -87,26 +87,27 @@ TEST_F(ReplugTest, TheFirstInfoAfterAReplugFindsTheDumper) {
         SCOPED_TRACE(c.name);
         resetDumperProcess();
 
-        MountedEmulator first;
-        ASSERT_TRUE(first.start({"--label", "First"})) << "fcdumper-emu did not mount";
-        const dev_t firstDevice = deviceOf(first.mountPoint());
+        MountedDumper first;
+        ASSERT_TRUE(first.start("--label First"));
+        const std::string firstPlace = first.volume().string();
+        const dev_t firstDevice = deviceOf(firstPlace);
         const QStringList before = pressInfo();
         ASSERT_TRUE(before.contains("Driver label: First")) << before.join('\n').toStdString();
 
         // The second plug is mounted while the first still is, so it cannot
         // be given the first one's device number.
-        MountedEmulator second;
-        ASSERT_TRUE(second.start({"--label", "Second"})) << "fcdumper-emu did not mount";
-        ASSERT_EQ(run("fusermount3 -u " + shellQuoted(first.mountPoint())), 0);
+        MountedDumper second;
+        ASSERT_TRUE(second.start("--label Second"));
+        ASSERT_EQ(run("fusermount3 -u " + shellQuoted(firstPlace)).status, 0);
         ASSERT_TRUE(first.waitForExit(std::chrono::seconds(10)));
         MovedMount moved;
-        std::string place = second.mountPoint();
+        std::string place = second.volume().string();
         if (c.samePlace) {
-            if (!moved.move(second.mountPoint(), first.mountPoint())) {
+            if (!moved.move(second.volume().string(), firstPlace)) {
                 GTEST_SKIP() << "mount --move was refused: run the tests in a private mount "
                                 "namespace (unshare -m --propagation private)";
             }
-            place = first.mountPoint();
+            place = firstPlace;
         }
         ASSERT_NE(deviceOf(place), firstDevice);
 

@@ -23,8 +23,8 @@
 #include "identification/GameDatabase.h"
 #include "identification/InfoFlow.h"
 #include "tests/identification/SettingsRecord.h"
-#include "tests/identification/TailCartridge.h"
 #include "tests/support/ForwardingVolumeLayer.h"
+#include "tests/support/TailCartridge.h"
 
 namespace {
 

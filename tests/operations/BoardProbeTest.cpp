@@ -4,12 +4,15 @@
 // the game's own data: the probe proposes what the cartridge holds (never
 // less), tells CHR RAM from CHR ROM, leaves what Info reads as it was, and
 // costs few transactions.
+#include <QDir>
 #include <QFile>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -19,6 +22,7 @@
 #include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
 #include "emulator/Board.h"
+#include "emulator/BoardRegistry.h"
 #include "identification/Crc32.h"
 #include "operations/BoardProbe.h"
 #include "operations/FamicomThread.h"
@@ -340,59 +344,49 @@ void PrintTo(const ProbeCase& c, std::ostream* out) {
     *out << describe(c);
 }
 
-// The probed boards with the sizes each supports: every PRG size with the
-// least CHR, every CHR size with one PRG size, and CHR RAM where the board
-// can have it, each with distinct banks and with repeated ones.
+bool scriptHasProbe(int mapper) {
+    QFile script(optest::shippedScript(mapper));
+    return script.open(QIODevice::ReadOnly) && script.readAll().contains("\nfunction probe(");
+}
+
+// Every board of the registry whose script has a probe, with the sizes its
+// row allows: every PRG size with the least CHR, every CHR size with one PRG
+// size, and CHR RAM where the board can have it, each with distinct banks and
+// with repeated ones. Submapper 0, and the other variants that the probe must
+// see through.
 std::vector<ProbeCase> probedBoards() {
-    struct Board {
-        int mapper, submapper;
-        uint32_t prgMin, prgMax;
-        uint32_t chrMin, chrMax;  // 0: CHR RAM only
-        bool chrRam;              // CHR RAM is a variant too
-        uint32_t prgWithChr;      // PRG size while the CHR sizes vary
-    };
-    const Board boards[] = {
-        {0, 0, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, true, 32 * KiB},
-        {1, 0, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, true, 128 * KiB},
-        {2, 0, 32 * KiB, 2048 * KiB, 0, 0, true, 0},
-        {3, 0, 16 * KiB, 32 * KiB, 8 * KiB, 128 * KiB, false, 32 * KiB},
-        {4, 0, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, true, 128 * KiB},
-        // Discrete-logic boards
-        {7, 0, 32 * KiB, 512 * KiB, 0, 0, true, 0},
-        {11, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 64 * KiB},
-        {66, 0, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, false, 64 * KiB},
-        {30, 0, 32 * KiB, 512 * KiB, 0, 0, true, 0},
-        {70, 0, 16 * KiB, 256 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
-        {152, 0, 16 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
-        // Nintendo ASIC and Namco boards
-        {9, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
-        {10, 0, 32 * KiB, 256 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
-        {88, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
-        {118, 0, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, false, 256 * KiB},
-        {119, 0, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, false, 128 * KiB},
-        {206, 0, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, false, 64 * KiB},
-        // Konami, Irem, Sunsoft and Taito boards
-        {24, 0, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
-        {26, 0, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
-        {75, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, false, 128 * KiB},
-        {32, 0, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
-        {32, 1, 32 * KiB, 256 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
-        {65, 0, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
-        {69, 0, 16 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, true, 128 * KiB},
-        {33, 0, 16 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
-        {48, 0, 16 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, false, 128 * KiB},
-    };
+    const std::map<int, uint32_t> prgWithChr = {
+        {11, 64 * KiB}, {66, 64 * KiB}, {206, 64 * KiB}, {118, 256 * KiB}};
+    const std::map<int, uint32_t> prgAtMost = {{2, 2048 * KiB}};  // 4 MiB takes long
+    const std::multimap<int, int> moreVariants = {{32, 1}};       // G-101 without $9000
+    const std::set<int> chrRamOnly = {2, 7};                      // as UxROM and AxROM boards are
     std::vector<ProbeCase> cases;
     for (bool repeated : {false, true}) {
-        for (const Board& b : boards) {
-            for (uint32_t prg = b.prgMin; prg <= b.prgMax; prg *= 2) {
-                cases.push_back({b.mapper, b.submapper, prg, b.chrMin, repeated});
-                if (b.chrRam && b.chrMin != 0 && (prg == b.prgMin || prg == b.prgMax)) {
-                    cases.push_back({b.mapper, b.submapper, prg, 0, repeated});
-                }
+        for (const emu::BoardTraits& row : emu::boardRegistry()) {
+            if (!scriptHasProbe(row.mapper)) {
+                continue;
             }
-            for (uint32_t chr = b.chrMin * 2; b.chrMin && chr <= b.chrMax; chr *= 2) {
-                cases.push_back({b.mapper, b.submapper, b.prgWithChr, chr, repeated});
+            const auto most = prgAtMost.find(row.mapper);
+            const uint32_t prgMax = most != prgAtMost.end() ? most->second : row.prg.max;
+            const auto with = prgWithChr.find(row.mapper);
+            const uint32_t prgForChr =
+                with != prgWithChr.end() ? with->second : std::min(prgMax, 128 * KiB);
+            const uint32_t chrMin = row.chr.romMax && !chrRamOnly.count(row.mapper) ? 8 * KiB : 0;
+            std::vector<int> submappers = {0};
+            const auto more = moreVariants.equal_range(row.mapper);
+            for (auto it = more.first; it != more.second; ++it) {
+                submappers.push_back(it->second);
+            }
+            for (int sub : submappers) {
+                for (uint32_t prg = row.prg.min; prg <= prgMax; prg *= 2) {
+                    cases.push_back({row.mapper, sub, prg, chrMin, repeated});
+                    if (row.hasChrRam() && chrMin != 0 && (prg == row.prg.min || prg == prgMax)) {
+                        cases.push_back({row.mapper, sub, prg, 0, repeated});
+                    }
+                }
+                for (uint32_t chr = chrMin * 2; chrMin && chr <= row.chr.romMax; chr *= 2) {
+                    cases.push_back({row.mapper, sub, prgForChr, chr, repeated});
+                }
             }
         }
     }
@@ -467,18 +461,20 @@ std::string probeCaseName(const ::testing::TestParamInfo<ProbeCase>& info) {
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, EveryProbedBoard, ::testing::ValuesIn(probedBoards()),
                          probeCaseName);
 
-// Every shipped script that has a probe is in the table above, so that none
-// goes untried at the sizes its board supports.
+// Every shipped script that has a probe is tried above, so that none goes
+// untried at the sizes its board supports: a script without a board in the
+// registry would be.
 TEST(BoardProbe, EveryShippedProbeIsInTheTable) {
     std::set<int> tried;
     for (const ProbeCase& c : probedBoards()) {
         tried.insert(c.mapper);
     }
-    for (int mapper : emu::supportedMappers()) {
-        QFile script(optest::shippedScript(mapper));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << mapper;
-        EXPECT_EQ(script.readAll().contains("\nfunction probe("), tried.count(mapper) == 1)
-            << "mapper " << mapper;
+    QDir mapperDir(QString(FC_BIN_DIR) + "/mapper");
+    const QStringList scripts = mapperDir.entryList({"*.nut"}, QDir::Files);
+    ASSERT_FALSE(scripts.isEmpty());
+    for (const QString& name : scripts) {
+        const int mapper = name.section('.', 0, 0).toInt();
+        EXPECT_EQ(scriptHasProbe(mapper), tried.count(mapper) == 1) << "mapper " << mapper;
     }
 }
 

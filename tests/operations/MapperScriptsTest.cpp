@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
+#include "emulator/BoardRegistry.h"
 #include "identification/InfoFlow.h"
 #include "operations/FamicomThread.h"
 #include "operations/RomImage.h"
@@ -83,107 +86,118 @@ TEST_P(DumpEveryScript, GivesBackTheImage) {
         << describe(c) << ": CHR";
 }
 
-// Every PRG size each board supports (from the settings list) with one CHR
-// size, and every CHR size with one PRG size.
-std::vector<DumpCase> everySupportedSize() {
-    struct Board {
-        int mapper;
-        uint32_t prgMin, prgMax, chrMin, chrMax;  // chrMax 0: CHR RAM
-        uint32_t prgWithChr;                      // PRG size while the CHR sizes vary
-    };
-    const Board boards[] = {
-        {0, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
-        {1, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
-        {2, 32 * KiB, 2048 * KiB, 0, 0, 0},
-        {3, 16 * KiB, 32 * KiB, 8 * KiB, 128 * KiB, 32 * KiB},
-        {4, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},
-        {7, 32 * KiB, 512 * KiB, 0, 0, 0},
-        {11, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, 64 * KiB},
-        {30, 32 * KiB, 512 * KiB, 0, 0, 0},
-        {66, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, 64 * KiB},
-        {206, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, 64 * KiB},
-    };
+// What a board can hold, as its registry row says, or less where a variant
+// or the test's time asks for less.
+struct Limits {
+    uint32_t prgMin, prgMax;
+    uint32_t chrMin, chrMax;  // chrMax 0: CHR RAM
+};
+
+Limits registryLimits(int mapper) {
+    const emu::BoardTraits* board = emu::findBoard(mapper);
+    if (board == nullptr) {
+        ADD_FAILURE() << "no board for mapper " << mapper;
+        return {};
+    }
+    const uint32_t chr = board->chr.romMax;
+    return {board->prg.min, board->prg.max, chr ? 8 * KiB : 0, chr};
+}
+
+// Every PRG size with the least CHR, and every CHR size with prgWithChr.
+struct EverySize {
+    int mapper;
+    int submapper;
+    uint32_t prgWithChr;  // PRG size while the CHR sizes vary
+    std::optional<Limits> narrower = std::nullopt;
+};
+
+std::vector<DumpCase> walk(const EverySize& w) {
+    const Limits l = w.narrower ? *w.narrower : registryLimits(w.mapper);
     std::vector<DumpCase> cases;
-    for (const Board& b : boards) {
-        for (uint32_t prg = b.prgMin; prg <= b.prgMax; prg *= 2) {
-            cases.push_back({b.mapper, prg, b.chrMin, 0});
-        }
-        if (b.mapper == 1) {
-            cases.push_back({1, 512 * KiB, 0, 0});  // SUROM: CHR RAM, PRG A18 from CHR0
-        }
-        for (uint32_t chr = b.chrMin * 2; b.chrMax && chr <= b.chrMax; chr *= 2) {
-            cases.push_back({b.mapper, b.prgWithChr, chr, 0});
-        }
+    for (uint32_t prg = l.prgMin; prg <= l.prgMax; prg *= 2) {
+        cases.push_back({w.mapper, prg, l.chrMin, w.submapper});
     }
+    for (uint32_t chr = l.chrMin * 2; l.chrMax && chr <= l.chrMax; chr *= 2) {
+        cases.push_back({w.mapper, w.prgWithChr, chr, w.submapper});
+    }
+    return cases;
+}
 
+// The boards walked at every size (and the boards of mapper 34 each on its
+// own), and the Bandai, Sunsoft and Taito boards at sizes picked for them:
+// the smallest and largest, and every wiring a mapper number covers (the
+// submapper tells the emulated board which one it is; the script must not
+// need to know).
+const EverySize kEverySize[] = {
+    {0, 0, 32 * KiB},
+    {1, 0, 128 * KiB},
+    {2, 0, 0, Limits{32 * KiB, 2048 * KiB, 0, 0}},  // 4 MiB dumps take long through the worker
+    {3, 0, 32 * KiB},
+    {4, 0, 128 * KiB},
+    {7, 0, 0, Limits{32 * KiB, 512 * KiB, 0, 0}},  // CHR RAM, as AxROM boards have
+    {11, 0, 64 * KiB},
+    {30, 0, 0},
+    {66, 0, 64 * KiB},
+    {206, 0, 64 * KiB},
     // Nintendo ASIC and Namco boards, each wiring of a mapper number on its own.
-    struct Wiring {
-        int mapper, submapper;
-        uint32_t prgMin, prgMax, chrMin, chrMax;  // chrMax 0: CHR RAM
-        uint32_t prgWithChr;
-    };
-    const Wiring wirings[] = {
-        {5, 0, 32 * KiB, 1024 * KiB, 8 * KiB, 1024 * KiB, 256 * KiB},
-        {9, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
-        {10, 0, 32 * KiB, 256 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
-        {19, 0, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},
-        {34, 2, 32 * KiB, 2048 * KiB, 0, 0, 0},                     // BNROM
-        {34, 0, 128 * KiB, 128 * KiB, 0, 0, 0},                     // BNROM, told by its CHR RAM
-        {34, 1, 32 * KiB, 64 * KiB, 8 * KiB, 64 * KiB, 64 * KiB},   // NINA-001
-        {34, 0, 64 * KiB, 64 * KiB, 32 * KiB, 32 * KiB, 64 * KiB},  // NINA-001, by its CHR ROM
-        {88, 0, 32 * KiB, 128 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
-        {118, 0, 32 * KiB, 512 * KiB, 8 * KiB, 128 * KiB, 256 * KiB},
-        {119, 0, 32 * KiB, 128 * KiB, 8 * KiB, 64 * KiB, 128 * KiB},
-        {185, 4, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
-        {185, 5, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
-        {185, 6, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
-        {185, 7, 16 * KiB, 32 * KiB, 8 * KiB, 8 * KiB, 32 * KiB},
-        {210, 1, 32 * KiB, 512 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},     // Namco 175
-        {210, 2, 128 * KiB, 256 * KiB, 128 * KiB, 256 * KiB, 256 * KiB},  // Namco 340
-    };
-    for (const Wiring& w : wirings) {
-        for (uint32_t prg = w.prgMin; prg <= w.prgMax; prg *= 2) {
-            cases.push_back({w.mapper, prg, w.chrMin, w.submapper});
-        }
-        for (uint32_t chr = w.chrMin * 2; w.chrMax && chr <= w.chrMax; chr *= 2) {
-            cases.push_back({w.mapper, w.prgWithChr, chr, w.submapper});
-        }
-    }
+    {5, 0, 256 * KiB},
+    {9, 0, 128 * KiB},
+    {10, 0, 128 * KiB},
+    {19, 0, 128 * KiB},
+    {34, 2, 0, Limits{32 * KiB, 2048 * KiB, 0, 0}},                    // BNROM
+    {34, 0, 0, Limits{128 * KiB, 128 * KiB, 0, 0}},                    // BNROM, told by its CHR RAM
+    {34, 1, 64 * KiB, Limits{32 * KiB, 64 * KiB, 8 * KiB, 64 * KiB}},  // NINA-001
+    {34, 0, 64 * KiB, Limits{64 * KiB, 64 * KiB, 32 * KiB, 32 * KiB}},  // NINA-001, by its CHR ROM
+    {88, 0, 128 * KiB},
+    {118, 0, 256 * KiB},
+    {119, 0, 128 * KiB},
+    {185, 4, 32 * KiB},
+    {185, 5, 32 * KiB},
+    {185, 6, 32 * KiB},
+    {185, 7, 32 * KiB},
+    {210, 1, 128 * KiB},                                                      // Namco 175
+    {210, 2, 256 * KiB, Limits{128 * KiB, 256 * KiB, 128 * KiB, 256 * KiB}},  // Namco 340
+};
 
-    // Bandai, Sunsoft and Taito boards: the smallest and largest sizes, and
-    // every wiring a mapper number covers (the submapper tells the emulated
-    // board which one it is; the script must not need to know).
-    const DumpCase bandaiSunsoftTaito[] = {
-        {16, 128 * KiB, 128 * KiB, 0},  // FCG-1/2 or LZ93D50: answers at both places
-        {16, 256 * KiB, 256 * KiB, 0},
-        {16, 128 * KiB, 128 * KiB, 4},  // FCG-1/2: registers at $6000-$7FFF only
-        {16, 256 * KiB, 256 * KiB, 4},
-        {16, 128 * KiB, 128 * KiB, 5},  // LZ93D50: registers at $8000-$FFFF only
-        {16, 256 * KiB, 256 * KiB, 5},
-        {159, 128 * KiB, 128 * KiB, 0},
-        {159, 256 * KiB, 256 * KiB, 0},
-        {70, 32 * KiB, 8 * KiB, 0},
-        {70, 256 * KiB, 128 * KiB, 0},
-        {152, 32 * KiB, 8 * KiB, 0},
-        {152, 128 * KiB, 128 * KiB, 0},
-        {68, 32 * KiB, 8 * KiB, 0},
-        {68, 256 * KiB, 256 * KiB, 0},
-        {68, 128 * KiB, 128 * KiB, 1},  // option ROM slot: $F000 bit 3 picks the internal ROM
-        {69, 16 * KiB, 8 * KiB, 0},     // less than one 32 KiB window
-        {69, 512 * KiB, 256 * KiB, 0},
-        {69, 128 * KiB, 0, 0},  // CHR RAM
-        {184, 16 * KiB, 8 * KiB, 0},
-        {184, 32 * KiB, 16 * KiB, 0},
-        {184, 32 * KiB, 32 * KiB, 0},  // the $1000 window cannot reach banks 1-3
-        {33, 32 * KiB, 8 * KiB, 0},
-        {33, 512 * KiB, 256 * KiB, 0},
-        {48, 32 * KiB, 8 * KiB, 0},
-        {48, 512 * KiB, 256 * KiB, 0},
-        {80, 16 * KiB, 8 * KiB, 0},  // less than one 24 KiB window
-        {80, 128 * KiB, 128 * KiB, 0},
-        {80, 256 * KiB, 256 * KiB, 0},
-    };
-    cases.insert(cases.end(), std::begin(bandaiSunsoftTaito), std::end(bandaiSunsoftTaito));
+const DumpCase kPicked[] = {
+    {1, 512 * KiB, 0, 0},           // SUROM: CHR RAM, PRG A18 from CHR0
+    {16, 128 * KiB, 128 * KiB, 0},  // FCG-1/2 or LZ93D50: answers at both places
+    {16, 256 * KiB, 256 * KiB, 0},
+    {16, 128 * KiB, 128 * KiB, 4},  // FCG-1/2: registers at $6000-$7FFF only
+    {16, 256 * KiB, 256 * KiB, 4},
+    {16, 128 * KiB, 128 * KiB, 5},  // LZ93D50: registers at $8000-$FFFF only
+    {16, 256 * KiB, 256 * KiB, 5},
+    {159, 128 * KiB, 128 * KiB, 0},
+    {159, 256 * KiB, 256 * KiB, 0},
+    {70, 32 * KiB, 8 * KiB, 0},
+    {70, 256 * KiB, 128 * KiB, 0},
+    {152, 32 * KiB, 8 * KiB, 0},
+    {152, 128 * KiB, 128 * KiB, 0},
+    {68, 32 * KiB, 8 * KiB, 0},
+    {68, 256 * KiB, 256 * KiB, 0},
+    {68, 128 * KiB, 128 * KiB, 1},  // option ROM slot: $F000 bit 3 picks the internal ROM
+    {69, 16 * KiB, 8 * KiB, 0},     // less than one 32 KiB window
+    {69, 512 * KiB, 256 * KiB, 0},
+    {69, 128 * KiB, 0, 0},  // CHR RAM
+    {184, 16 * KiB, 8 * KiB, 0},
+    {184, 32 * KiB, 16 * KiB, 0},
+    {184, 32 * KiB, 32 * KiB, 0},  // the $1000 window cannot reach banks 1-3
+    {33, 32 * KiB, 8 * KiB, 0},
+    {33, 512 * KiB, 256 * KiB, 0},
+    {48, 32 * KiB, 8 * KiB, 0},
+    {48, 512 * KiB, 256 * KiB, 0},
+    {80, 16 * KiB, 8 * KiB, 0},  // less than one 24 KiB window
+    {80, 128 * KiB, 128 * KiB, 0},
+    {80, 256 * KiB, 256 * KiB, 0},
+};
+
+std::vector<DumpCase> everySupportedSize() {
+    std::vector<DumpCase> cases;
+    for (const EverySize& w : kEverySize) {
+        const std::vector<DumpCase> more = walk(w);
+        cases.insert(cases.end(), more.begin(), more.end());
+    }
+    cases.insert(cases.end(), std::begin(kPicked), std::end(kPicked));
     return cases;
 }
 
@@ -197,37 +211,35 @@ std::string dumpCaseName(const ::testing::TestParamInfo<DumpCase>& info) {
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, DumpEveryScript, ::testing::ValuesIn(everySupportedSize()),
                          dumpCaseName);
 
-// Konami, Irem and Jaleco boards: the smallest and largest sizes of each, on
-// every wiring a mapper number covers (submapper 0: a header that names none),
-// and PRG sizes that leave the 24 KiB windows of VRC1 and SS 88006 a remainder.
-std::vector<DumpCase> konamiIremJalecoCases() {
-    struct Range {
-        int mapper;
-        std::vector<int> submappers;
-        uint32_t prgMin, chrMin, prgMax, chrMax;
+// Every other board of the registry, a new one too: the smallest and the
+// largest sizes of its row, on each variant the row names (submapper 0: a
+// header that names none); less CHR where a variant addresses less; and PRG
+// sizes that leave the 24 KiB windows of VRC1 and SS 88006 a remainder.
+std::vector<DumpCase> smallestAndLargest() {
+    std::set<int> walked;
+    for (const EverySize& w : kEverySize) {
+        walked.insert(w.mapper);
+    }
+    for (const DumpCase& c : kPicked) {
+        walked.insert(c.mapper);
+    }
+    const std::map<std::pair<int, int>, uint32_t> chrAtMost = {
+        {{23, 3}, 256 * KiB},  // VRC2b
+        {{25, 3}, 256 * KiB},  // VRC2c
     };
-    const Range ranges[] = {
-        {18, {0}, 32 * KiB, 8 * KiB, 512 * KiB, 256 * KiB},
-        {21, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
-        {22, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 128 * KiB},
-        {23, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
-        {23, {3}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},  // VRC2b
-        {24, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
-        {25, {0, 1, 2}, 32 * KiB, 8 * KiB, 256 * KiB, 512 * KiB},
-        {25, {3}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},  // VRC2c
-        {26, {0}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
-        {32, {0, 1}, 32 * KiB, 8 * KiB, 256 * KiB, 256 * KiB},
-        {65, {0}, 32 * KiB, 8 * KiB, 512 * KiB, 256 * KiB},
-        {75, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
-        {86, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 64 * KiB},
-        {87, {0}, 16 * KiB, 8 * KiB, 32 * KiB, 32 * KiB},
-        {140, {0}, 32 * KiB, 8 * KiB, 128 * KiB, 128 * KiB},
-    };
+    std::vector<const emu::BoardTraits*> rows;
+    for (const emu::BoardTraits& row : emu::boardRegistry()) {
+        if (walked.count(row.mapper) == 0) {
+            rows.push_back(&row);
+        }
+    }
     std::vector<DumpCase> cases;
-    for (const Range& r : ranges) {
-        for (int sub : r.submappers) {
-            cases.push_back({r.mapper, r.prgMin, r.chrMin, sub});
-            cases.push_back({r.mapper, r.prgMax, r.chrMax, sub});
+    for (const emu::BoardTraits* row : rows) {
+        for (int sub : row->variants()) {
+            const auto narrower = chrAtMost.find({row->mapper, sub});
+            const uint32_t chr = narrower != chrAtMost.end() ? narrower->second : row->chr.romMax;
+            cases.push_back({row->mapper, row->prg.min, chr ? 8 * KiB : 0, sub});
+            cases.push_back({row->mapper, row->prg.max, chr, sub});
         }
     }
     cases.push_back({75, 64 * KiB, 16 * KiB, 0});   // 7 switchable banks: 3 + 3 + 1
@@ -236,19 +248,24 @@ std::vector<DumpCase> konamiIremJalecoCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, DumpEveryScript,
-                         ::testing::ValuesIn(konamiIremJalecoCases()), dumpCaseName);
+INSTANTIATE_TEST_SUITE_P(SmallestAndLargest, DumpEveryScript,
+                         ::testing::ValuesIn(smallestAndLargest()), dumpCaseName);
 
-// A board is left as found: after a dump and a save-RAM read, Info reads the
-// same tail as before, and save RAM disabled at power-on is disabled again. On
-// every board of the dump tables above, with its largest PRG (outer banks; the
-// least CHR, so that no CHR step hides what the PRG step left) and its largest
-// CHR (CHR latches shared with PRG).
+// A board is left as found: what Info reads at $E000 (the tail CRC) does not
+// change through a dump or a save-RAM transfer, or the cartridge stops being
+// identified until it is replugged, and save RAM disabled at power-on is
+// disabled again, so that nothing on the bus while the cartridge is pulled out
+// reaches it. On every board of the dump tables above, with its largest PRG
+// (outer banks; the least CHR, so that no CHR step hides what the PRG step
+// left) and its largest CHR (CHR latches shared with PRG), each with 8 KiB of
+// save RAM where its script reads save RAM and the board takes it; and on
+// each wiring at its largest size with its own save memory, which must then
+// read and write back.
 std::vector<DumpCase> largestOfEachBoard() {
     // Per wiring (mapper, submapper): the case with most PRG, the one with most CHR.
     std::map<std::pair<int, int>, std::pair<DumpCase, DumpCase>> largest;
     std::vector<DumpCase> table = everySupportedSize();
-    const std::vector<DumpCase> more = konamiIremJalecoCases();
+    const std::vector<DumpCase> more = smallestAndLargest();
     table.insert(table.end(), more.begin(), more.end());
     for (const DumpCase& c : table) {
         const std::pair<int, int> wiring(c.mapper, c.submapper);
@@ -306,10 +323,33 @@ bool saveRamTakesWrites(emu::Board* board) {
     return took;
 }
 
-class BoardLeftAsFound : public ::testing::TestWithParam<DumpCase> {};
+struct AsFoundCase {
+    int mapper;
+    int submapper;
+    uint32_t prg;
+    uint32_t chr;
+    uint32_t ram;  // save RAM of the header; 0 for none
+    bool ifTaken;  // the save only where the script reads one and the board takes it
+};
+
+void PrintTo(const AsFoundCase& c, std::ostream* out) {
+    *out << describe({c.mapper, c.prg, c.chr, c.submapper}) << " save " << c.ram
+         << (c.ifTaken ? " if taken" : "");
+}
+
+std::vector<uint8_t> tailOf(emu::Board& board) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t address = 0xE000; address < 0x10000; ++address) {
+        bytes.push_back(board.cpuRead(static_cast<uint16_t>(address)));
+    }
+    return bytes;
+}
+
+class BoardLeftAsFound : public ::testing::TestWithParam<AsFoundCase> {};
 
 TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
-    const DumpCase c = GetParam();
+    const AsFoundCase c = GetParam();
+    const std::string what = describe({c.mapper, c.prg, c.chr, c.submapper});
     const QString script = optest::shippedScript(c.mapper);
     QFile scriptFile(script);
     ASSERT_TRUE(scriptFile.open(QIODevice::ReadOnly)) << script.toStdString();
@@ -321,20 +361,29 @@ TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
     spec.chrSize = c.chr;
     spec.seed = c.prg ^ c.chr ^ 0x5A5A;
     spec.submapper = c.submapper;
-    spec.battery = true;
-    spec.saveRamSize = 8 * KiB;
+    spec.battery = c.ram != 0;
+    spec.saveRamSize = c.ram;
     std::vector<uint8_t> image;
     std::string error;
-    const bool hasRam = scriptReadsRam && emu::generateCartridge(spec, &image, &error);
+    const bool hasRam =
+        c.ram != 0 &&
+        (!c.ifTaken || (scriptReadsRam && emu::generateCartridge(spec, &image, &error)));
     if (!hasRam) {
         spec.battery = false;
         spec.saveRamSize = 0;
     }
     CartridgeBench bench(spec);
-    ASSERT_TRUE(bench.ok()) << describe(c) << ": " << bench.error();
+    ASSERT_TRUE(bench.ok()) << what << ": " << bench.error();
+    emu::Board* board = bench.dumper().board();
 
     const std::string before = infoTail().toStdString();
     ASSERT_NE(before[0], '(') << before;
+    const std::vector<uint8_t> atPowerOn = tailOf(*board);
+    const auto leftAsFound = [&](const char* after, const RunRecord& run) {
+        EXPECT_EQ(infoTail().toStdString(), before) << what << ": after " << after << "\n"
+                                                    << run.text().toStdString();
+        EXPECT_TRUE(tailOf(*board) == atPowerOn) << what << ": after " << after;
+    };
 
     FamicomThread worker;
     optest::setUpWorker(worker, 0, script, bench.path("dump.nes"), static_cast<int>(c.prg),
@@ -342,39 +391,107 @@ TEST_P(BoardLeftAsFound, InfoReadsTheSameTailAfterEachOperation) {
     worker.mmcType = c.mapper;
     worker.prgCRC = static_cast<uint32_t>(std::stoul(before, nullptr, 16));
     RunRecord run = optest::runWorker(worker);
-    ASSERT_TRUE(run.succeeded()) << describe(c) << "\n" << run.text().toStdString();
-    EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Dump";
+    ASSERT_TRUE(run.succeeded()) << what << "\n" << run.text().toStdString();
+    leftAsFound("Dump", run);
+    if (!hasRam) {
+        return;
+    }
 
     // A script may refuse save RAM its board keeps elsewhere (a serial
-    // EEPROM); refused or not, the board must be left as found.
-    if (hasRam) {
-        optest::setUpWorker(worker, 2, script, bench.path("save.sav"), 0, 0, 8 * KiB);
-        run = optest::runWorker(worker);
-        EXPECT_EQ(infoTail().toStdString(), before) << describe(c) << ": after Read RAM\n"
-                                                    << run.text().toStdString();
-        // Save RAM that the board keeps disabled or write-protected at power-on
-        // is disabled again after the script, so that nothing on the bus while
-        // the cartridge is pulled out reaches it.
-        if (run.succeeded()) {
-            emu::Board* board = bench.dumper().board();
-            const bool afterScript = saveRamTakesWrites(board);
-            board->powerOn();
-            EXPECT_FALSE(afterScript && !saveRamTakesWrites(board))
-                << describe(c) << ": the save RAM is left enabled after Read RAM";
-        }
+    // EEPROM) when the row only offers it; refused or not, the board must be
+    // left as found. Save RAM that the board keeps disabled or write-protected
+    // at power-on is disabled again after the script.
+    const auto ramLeftDisabled = [&](const char* after) {
+        const bool afterScript = saveRamTakesWrites(board);
+        board->powerOn();
+        EXPECT_FALSE(afterScript && !saveRamTakesWrites(board))
+            << what << ": the save RAM is left enabled after " << after;
+    };
+    optest::setUpWorker(worker, 2, script, bench.path("save.sav"), 0, 0, static_cast<int>(c.ram));
+    run = optest::runWorker(worker);
+    leftAsFound("Read RAM", run);
+    if (!c.ifTaken) {
+        ASSERT_TRUE(run.succeeded()) << what << "\n" << run.text().toStdString();
     }
+    if (!run.succeeded()) {
+        return;
+    }
+    ramLeftDisabled("Read RAM");
+    optest::setUpWorker(worker, 3, script, bench.path("save.sav"), 0, 0, static_cast<int>(c.ram));
+    run = optest::runWorker(worker);
+    EXPECT_TRUE(run.succeeded()) << what << "\n" << run.text().toStdString();
+    leftAsFound("Write RAM", run);
+    ramLeftDisabled("Write RAM");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScripts, BoardLeftAsFound,
-                         ::testing::ValuesIn(largestOfEachBoard()),
-                         [](const ::testing::TestParamInfo<DumpCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) +
-                                    (info.param.submapper
-                                         ? "Sub" + std::to_string(info.param.submapper)
-                                         : std::string()) +
-                                    "Prg" + std::to_string(info.param.prg / KiB) + "KChr" +
-                                    std::to_string(info.param.chr / KiB) + "K";
-                         });
+// Each wiring at its largest size with its largest save memory (the save of
+// the LZ93D50 boards is their serial EEPROM).
+const AsFoundCase kWithTheirSaves[] = {
+    // Nintendo ASIC and Namco boards
+    {5, 0, 1024 * KiB, 256 * KiB, 32 * KiB, false},
+    {9, 0, 128 * KiB, 128 * KiB, 0, false},
+    {10, 0, 256 * KiB, 128 * KiB, 8 * KiB, false},
+    {19, 0, 512 * KiB, 256 * KiB, 8 * KiB, false},
+    {34, 2, 512 * KiB, 0, 0, false},
+    {34, 1, 64 * KiB, 64 * KiB, 0, false},
+    {88, 0, 128 * KiB, 128 * KiB, 0, false},
+    {118, 0, 512 * KiB, 128 * KiB, 8 * KiB, false},
+    {119, 0, 128 * KiB, 64 * KiB, 0, false},
+    {185, 6, 32 * KiB, 8 * KiB, 0, false},
+    {210, 1, 512 * KiB, 256 * KiB, 8 * KiB, false},
+    {210, 2, 256 * KiB, 256 * KiB, 0, false},
+    // Konami, Irem and Jaleco boards
+    {18, 0, 512 * KiB, 256 * KiB, 8 * KiB, false},
+    {21, 1, 256 * KiB, 512 * KiB, 8 * KiB, false},
+    {21, 2, 256 * KiB, 512 * KiB, 8 * KiB, false},
+    {22, 0, 256 * KiB, 128 * KiB, 0, false},
+    {23, 1, 256 * KiB, 512 * KiB, 8 * KiB, false},
+    {23, 2, 256 * KiB, 512 * KiB, 8 * KiB, false},
+    {23, 3, 256 * KiB, 256 * KiB, 0, false},
+    {24, 0, 256 * KiB, 256 * KiB, 8 * KiB, false},
+    {25, 1, 256 * KiB, 512 * KiB, 8 * KiB, false},
+    {25, 2, 256 * KiB, 512 * KiB, 8 * KiB, false},
+    {25, 3, 256 * KiB, 256 * KiB, 8 * KiB, false},
+    {26, 0, 256 * KiB, 256 * KiB, 8 * KiB, false},
+    {32, 1, 256 * KiB, 256 * KiB, 0, false},
+    {65, 0, 512 * KiB, 256 * KiB, 0, false},
+    {75, 0, 128 * KiB, 128 * KiB, 0, false},
+    {86, 0, 128 * KiB, 64 * KiB, 0, false},
+    {87, 0, 32 * KiB, 32 * KiB, 0, false},
+    {140, 0, 128 * KiB, 128 * KiB, 0, false},
+    // Bandai, Sunsoft and Taito boards
+    {16, 5, 256 * KiB, 256 * KiB, 256, false},
+    {159, 0, 256 * KiB, 256 * KiB, 128, false},
+    {70, 0, 256 * KiB, 128 * KiB, 0, false},
+    {152, 0, 128 * KiB, 128 * KiB, 0, false},
+    {68, 0, 256 * KiB, 256 * KiB, 8 * KiB, false},
+    {69, 0, 512 * KiB, 256 * KiB, 32 * KiB, false},
+    {184, 0, 32 * KiB, 32 * KiB, 0, false},
+    {33, 0, 512 * KiB, 256 * KiB, 0, false},
+    {48, 0, 512 * KiB, 256 * KiB, 0, false},
+    {80, 0, 256 * KiB, 256 * KiB, 8 * KiB, false},
+};
+
+std::vector<AsFoundCase> asFoundCases() {
+    std::vector<AsFoundCase> cases;
+    for (const DumpCase& c : largestOfEachBoard()) {
+        cases.push_back({c.mapper, c.submapper, c.prg, c.chr, 8 * KiB, true});
+    }
+    cases.insert(cases.end(), std::begin(kWithTheirSaves), std::end(kWithTheirSaves));
+    return cases;
+}
+
+std::string asFoundName(const ::testing::TestParamInfo<AsFoundCase>& info) {
+    const AsFoundCase& c = info.param;
+    const std::string save = c.ifTaken     ? std::string()
+                             : c.ram == 0  ? std::string("NoSave")
+                             : c.ram % KiB ? "Save" + std::to_string(c.ram)
+                                           : "Save" + std::to_string(c.ram / KiB) + "K";
+    return dumpCaseName({{c.mapper, c.prg, c.chr, c.submapper}, info.index}) + save;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, BoardLeftAsFound, ::testing::ValuesIn(asFoundCases()),
+                         asFoundName);
 
 TEST(MapperScripts, DumpWithTheWrongSizesFailsWithTheScriptsReason) {
     emu::CartridgeSpec spec;
@@ -427,14 +544,6 @@ struct FoundCase {
 };
 
 class LeftAsFound : public ::testing::TestWithParam<FoundCase> {};
-
-std::vector<uint8_t> tailOf(emu::Board& board) {
-    std::vector<uint8_t> bytes;
-    for (uint32_t address = 0xE000; address < 0x10000; ++address) {
-        bytes.push_back(board.cpuRead(static_cast<uint16_t>(address)));
-    }
-    return bytes;
-}
 
 TEST_P(LeftAsFound, DumpReturnsTheBankFoundAtE000) {
     const FoundCase c = GetParam();
@@ -547,157 +656,69 @@ TEST_P(SaveRamRoundTrip, ReadWriteRead) {
     EXPECT_EQ(optest::readFile(bench.path("again.sav")), changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScripts, SaveRamRoundTrip,
-                         ::testing::Values(SaveCase{0, 32 * KiB, 8 * KiB, 8 * KiB},
-                                           SaveCase{1, 128 * KiB, 0, 8 * KiB},
-                                           SaveCase{1, 256 * KiB, 0, 16 * KiB},
-                                           SaveCase{1, 512 * KiB, 0, 32 * KiB},
-                                           SaveCase{4, 128 * KiB, 128 * KiB, 8 * KiB},
-                                           // Nintendo ASIC and Namco boards
-                                           SaveCase{5, 256 * KiB, 128 * KiB, 8 * KiB},
-                                           SaveCase{5, 512 * KiB, 256 * KiB, 16 * KiB},
-                                           SaveCase{5, 256 * KiB, 256 * KiB, 32 * KiB},
-                                           SaveCase{10, 256 * KiB, 128 * KiB, 8 * KiB},
-                                           SaveCase{19, 256 * KiB, 256 * KiB, 8 * KiB},
-                                           SaveCase{118, 256 * KiB, 128 * KiB, 8 * KiB},
-                                           SaveCase{210, 256 * KiB, 256 * KiB, 8 * KiB}),
-                         saveCaseName);
-
-// Konami and Jaleco boards with battery RAM, on each wiring that has it.
-INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, SaveRamRoundTrip,
-                         ::testing::Values(SaveCase{18, 256 * KiB, 128 * KiB, 8 * KiB},
-                                           SaveCase{21, 256 * KiB, 256 * KiB, 8 * KiB, 2},
-                                           SaveCase{21, 256 * KiB, 128 * KiB, 8 * KiB, 1},
-                                           SaveCase{23, 128 * KiB, 128 * KiB, 8 * KiB, 2},
-                                           SaveCase{23, 128 * KiB, 128 * KiB, 8 * KiB, 0},
-                                           SaveCase{25, 256 * KiB, 256 * KiB, 8 * KiB, 3},
-                                           SaveCase{25, 128 * KiB, 128 * KiB, 8 * KiB, 1},
-                                           SaveCase{25, 256 * KiB, 256 * KiB, 8 * KiB, 2},
-                                           SaveCase{24, 256 * KiB, 128 * KiB, 8 * KiB},
-                                           SaveCase{26, 256 * KiB, 256 * KiB, 8 * KiB}),
-                         saveCaseName);
-
-// Bandai, Sunsoft and Taito boards with save RAM at $6000-$7FFF.
-INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveRamRoundTrip,
-                         ::testing::Values(SaveCase{68, 128 * KiB, 128 * KiB, 8 * KiB},
-                                           SaveCase{69, 128 * KiB, 256 * KiB, 8 * KiB},
-                                           SaveCase{69, 128 * KiB, 0, 32 * KiB}),
-                         saveCaseName);
-
-// What Info reads at $E000 (the tail CRC) must not change through a dump or
-// a save-RAM transfer, or the cartridge stops being identified until it is
-// replugged.
-struct AsFoundCase {
-    int mapper;
-    int submapper;
-    uint32_t prg;
-    uint32_t chr;
-    uint32_t ram;
+const SaveCase kShippedSaves[] = {
+    {0, 32 * KiB, 8 * KiB, 8 * KiB},
+    {1, 128 * KiB, 0, 8 * KiB},
+    {1, 256 * KiB, 0, 16 * KiB},
+    {1, 512 * KiB, 0, 32 * KiB},
+    {4, 128 * KiB, 128 * KiB, 8 * KiB},
+    // Nintendo ASIC and Namco boards
+    {5, 256 * KiB, 128 * KiB, 8 * KiB},
+    {5, 512 * KiB, 256 * KiB, 16 * KiB},
+    {5, 256 * KiB, 256 * KiB, 32 * KiB},
+    {10, 256 * KiB, 128 * KiB, 8 * KiB},
+    {19, 256 * KiB, 256 * KiB, 8 * KiB},
+    {118, 256 * KiB, 128 * KiB, 8 * KiB},
+    {210, 256 * KiB, 256 * KiB, 8 * KiB},
 };
 
-class LeavesTheBoardAsFound : public ::testing::TestWithParam<AsFoundCase> {};
+// Konami and Jaleco boards with battery RAM, on each wiring that has it.
+const SaveCase kKonamiJalecoSaves[] = {
+    {18, 256 * KiB, 128 * KiB, 8 * KiB},    {21, 256 * KiB, 256 * KiB, 8 * KiB, 2},
+    {21, 256 * KiB, 128 * KiB, 8 * KiB, 1}, {23, 128 * KiB, 128 * KiB, 8 * KiB, 2},
+    {23, 128 * KiB, 128 * KiB, 8 * KiB, 0}, {25, 256 * KiB, 256 * KiB, 8 * KiB, 3},
+    {25, 128 * KiB, 128 * KiB, 8 * KiB, 1}, {25, 256 * KiB, 256 * KiB, 8 * KiB, 2},
+    {24, 256 * KiB, 128 * KiB, 8 * KiB},    {26, 256 * KiB, 256 * KiB, 8 * KiB},
+};
 
-TEST_P(LeavesTheBoardAsFound, AfterDumpAndSaveRam) {
-    const AsFoundCase c = GetParam();
-    emu::CartridgeSpec spec;
-    spec.mapper = c.mapper;
-    spec.submapper = c.submapper;
-    spec.prgSize = c.prg;
-    spec.chrSize = c.chr;
-    spec.battery = c.ram != 0;
-    spec.saveRamSize = c.ram;
-    CartridgeBench bench(spec);
-    ASSERT_TRUE(bench.ok()) << bench.error();
-    emu::Board& board = *bench.dumper().board();
-    auto tail = [&board] {
-        std::vector<uint8_t> bytes;
-        for (uint32_t address = 0xE000; address <= 0xFFFF; ++address) {
-            bytes.push_back(board.cpuRead(static_cast<uint16_t>(address)));
+// Bandai, Sunsoft and Taito boards with save RAM at $6000-$7FFF.
+const SaveCase kBandaiSunsoftTaitoSaves[] = {
+    {68, 128 * KiB, 128 * KiB, 8 * KiB},
+    {69, 128 * KiB, 256 * KiB, 8 * KiB},
+    {69, 128 * KiB, 0, 32 * KiB},
+};
+
+// The tables above, and every other board of the registry with battery RAM
+// whose script reads it: its largest RAM with the least PRG and CHR.
+std::vector<SaveCase> shippedSaves() {
+    std::vector<SaveCase> cases(std::begin(kShippedSaves), std::end(kShippedSaves));
+    std::set<int> listed;
+    const auto list = [&listed](const auto& table) {
+        for (const SaveCase& c : table) {
+            listed.insert(c.mapper);
         }
-        return bytes;
     };
-    const std::vector<uint8_t> atPowerOn = tail();
-
-    RunRecord run;
-    dump(bench, DumpCase{c.mapper, c.prg, c.chr, c.submapper}, kMirrorVertical,
-         static_cast<int>(c.ram), &run);
-    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
-    EXPECT_TRUE(tail() == atPowerOn) << "after the dump";
-    if (c.ram == 0) {
-        return;
+    list(kShippedSaves);
+    list(kKonamiJalecoSaves);
+    list(kBandaiSunsoftTaitoSaves);
+    for (const emu::BoardTraits& row : emu::boardRegistry()) {
+        QFile script(optest::shippedScript(row.mapper));
+        if (row.save.kind != emu::SaveKind::Ram || listed.count(row.mapper) != 0 ||
+            !script.open(QIODevice::ReadOnly) || !script.readAll().contains("function ram_dump")) {
+            continue;
+        }
+        cases.push_back({row.mapper, row.prg.min, row.chr.romMax ? 8 * KiB : 0, row.save.max,
+                         row.variants().front()});
     }
-    FamicomThread worker;
-    const QString script = optest::shippedScript(c.mapper);
-    optest::setUpWorker(worker, 2, script, bench.path("read.sav"), 0, 0, static_cast<int>(c.ram));
-    run = optest::runWorker(worker);
-    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
-    EXPECT_TRUE(tail() == atPowerOn) << "after reading the save RAM";
-    optest::setUpWorker(worker, 3, script, bench.path("read.sav"), 0, 0, static_cast<int>(c.ram));
-    run = optest::runWorker(worker);
-    ASSERT_TRUE(run.succeeded()) << run.text().toStdString();
-    EXPECT_TRUE(tail() == atPowerOn) << "after writing the save RAM";
+    return cases;
 }
 
-// Nintendo ASIC and Namco boards, each wiring at its largest size.
-INSTANTIATE_TEST_SUITE_P(ShippedScripts, LeavesTheBoardAsFound,
-                         ::testing::Values(AsFoundCase{5, 0, 1024 * KiB, 256 * KiB, 32 * KiB},
-                                           AsFoundCase{9, 0, 128 * KiB, 128 * KiB, 0},
-                                           AsFoundCase{10, 0, 256 * KiB, 128 * KiB, 8 * KiB},
-                                           AsFoundCase{19, 0, 512 * KiB, 256 * KiB, 8 * KiB},
-                                           AsFoundCase{34, 2, 512 * KiB, 0, 0},
-                                           AsFoundCase{34, 1, 64 * KiB, 64 * KiB, 0},
-                                           AsFoundCase{88, 0, 128 * KiB, 128 * KiB, 0},
-                                           AsFoundCase{118, 0, 512 * KiB, 128 * KiB, 8 * KiB},
-                                           AsFoundCase{119, 0, 128 * KiB, 64 * KiB, 0},
-                                           AsFoundCase{185, 6, 32 * KiB, 8 * KiB, 0},
-                                           AsFoundCase{210, 1, 512 * KiB, 256 * KiB, 8 * KiB},
-                                           AsFoundCase{210, 2, 256 * KiB, 256 * KiB, 0}),
-                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
-                                    std::to_string(info.param.submapper);
-                         });
-
-// Konami, Irem and Jaleco boards, each wiring at its largest size.
-INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, LeavesTheBoardAsFound,
-                         ::testing::Values(AsFoundCase{18, 0, 512 * KiB, 256 * KiB, 8 * KiB},
-                                           AsFoundCase{21, 1, 256 * KiB, 512 * KiB, 8 * KiB},
-                                           AsFoundCase{21, 2, 256 * KiB, 512 * KiB, 8 * KiB},
-                                           AsFoundCase{22, 0, 256 * KiB, 128 * KiB, 0},
-                                           AsFoundCase{23, 1, 256 * KiB, 512 * KiB, 8 * KiB},
-                                           AsFoundCase{23, 2, 256 * KiB, 512 * KiB, 8 * KiB},
-                                           AsFoundCase{23, 3, 256 * KiB, 256 * KiB, 0},
-                                           AsFoundCase{24, 0, 256 * KiB, 256 * KiB, 8 * KiB},
-                                           AsFoundCase{25, 1, 256 * KiB, 512 * KiB, 8 * KiB},
-                                           AsFoundCase{25, 2, 256 * KiB, 512 * KiB, 8 * KiB},
-                                           AsFoundCase{25, 3, 256 * KiB, 256 * KiB, 8 * KiB},
-                                           AsFoundCase{26, 0, 256 * KiB, 256 * KiB, 8 * KiB},
-                                           AsFoundCase{32, 1, 256 * KiB, 256 * KiB, 0},
-                                           AsFoundCase{65, 0, 512 * KiB, 256 * KiB, 0},
-                                           AsFoundCase{75, 0, 128 * KiB, 128 * KiB, 0},
-                                           AsFoundCase{86, 0, 128 * KiB, 64 * KiB, 0},
-                                           AsFoundCase{87, 0, 32 * KiB, 32 * KiB, 0},
-                                           AsFoundCase{140, 0, 128 * KiB, 128 * KiB, 0}),
-                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper) + "Sub" +
-                                    std::to_string(info.param.submapper);
-                         });
-
-// Bandai, Sunsoft and Taito boards, one each at its largest size (the save of
-// the LZ93D50 boards is their serial EEPROM).
-INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, LeavesTheBoardAsFound,
-                         ::testing::Values(AsFoundCase{16, 5, 256 * KiB, 256 * KiB, 256},
-                                           AsFoundCase{159, 0, 256 * KiB, 256 * KiB, 128},
-                                           AsFoundCase{70, 0, 256 * KiB, 128 * KiB, 0},
-                                           AsFoundCase{152, 0, 128 * KiB, 128 * KiB, 0},
-                                           AsFoundCase{68, 0, 256 * KiB, 256 * KiB, 8 * KiB},
-                                           AsFoundCase{69, 0, 512 * KiB, 256 * KiB, 32 * KiB},
-                                           AsFoundCase{184, 0, 32 * KiB, 32 * KiB, 0},
-                                           AsFoundCase{33, 0, 512 * KiB, 256 * KiB, 0},
-                                           AsFoundCase{48, 0, 512 * KiB, 256 * KiB, 0},
-                                           AsFoundCase{80, 0, 256 * KiB, 256 * KiB, 8 * KiB}),
-                         [](const ::testing::TestParamInfo<AsFoundCase>& info) {
-                             return "Mapper" + std::to_string(info.param.mapper);
-                         });
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, SaveRamRoundTrip, ::testing::ValuesIn(shippedSaves()),
+                         saveCaseName);
+INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, SaveRamRoundTrip,
+                         ::testing::ValuesIn(kKonamiJalecoSaves), saveCaseName);
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveRamRoundTrip,
+                         ::testing::ValuesIn(kBandaiSunsoftTaitoSaves), saveCaseName);
 
 // The save file is the chip's 128 bytes, whatever the RAM size says; an 8 KiB
 // file of earlier versions (the RAM first, then filler) still writes.
@@ -795,11 +816,25 @@ TEST_P(FlashThenDump, ReturnsTheImage) {
     EXPECT_TRUE(std::equal(image.begin() + 16, image.end(), dumped.begin() + 16));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScripts, FlashThenDump,
-                         ::testing::Values(FlashCase{0, 16 * KiB, 8 * KiB},
-                                           FlashCase{0, 32 * KiB, 8 * KiB},
-                                           FlashCase{0, 32 * KiB, 0}, FlashCase{30, 32 * KiB, 0},
-                                           FlashCase{30, 512 * KiB, 0}),
+// Every flash board of the registry at its smallest and largest PRG, and
+// with CHR RAM too where it can have CHR ROM as well.
+std::vector<FlashCase> flashBoards() {
+    std::vector<FlashCase> cases;
+    for (const emu::BoardTraits& row : emu::boardRegistry()) {
+        if (row.flash == emu::FlashKind::None) {
+            continue;
+        }
+        const uint32_t chr = row.chr.romMax ? 8 * KiB : 0;
+        cases.push_back({row.mapper, row.prg.min, chr});
+        cases.push_back({row.mapper, row.prg.max, chr});
+        if (chr && row.hasChrRam()) {
+            cases.push_back({row.mapper, row.prg.max, 0});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedScripts, FlashThenDump, ::testing::ValuesIn(flashBoards()),
                          [](const ::testing::TestParamInfo<FlashCase>& info) {
                              return "Mapper" + std::to_string(info.param.mapper) + "Prg" +
                                     std::to_string(info.param.prg / KiB) + "KChr" +
@@ -881,8 +916,7 @@ std::string autoCaseName(const ::testing::TestParamInfo<AutoCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedScripts, AutoSizedDump,
                          ::testing::ValuesIn(autoCases(everySupportedSize(), false)), autoCaseName);
-INSTANTIATE_TEST_SUITE_P(KonamiIremJaleco, AutoSizedDump,
-                         ::testing::ValuesIn(autoCases(konamiIremJalecoCases(), false)),
-                         autoCaseName);
+INSTANTIATE_TEST_SUITE_P(SmallestAndLargest, AutoSizedDump,
+                         ::testing::ValuesIn(autoCases(smallestAndLargest(), false)), autoCaseName);
 INSTANTIATE_TEST_SUITE_P(RepeatedBanks, AutoSizedDump,
                          ::testing::ValuesIn(autoCases(largestOfEachBoard(), true)), autoCaseName);

@@ -37,7 +37,15 @@ Protocol Droid (USA).nes
 11111111,22222222,4E45531A020100000000000000000000
 CATALOGUE
 
-out=$("$script" "$work/catalogue.txt" "$work/mapper")
+# An emulated dumper whose registry has mappers 5 and 256, not 0.
+cat >"$work/fcdumper-emu" <<'EMULATOR'
+#!/usr/bin/env bash
+[ "$1" = boards ] || exit 2
+printf 'mapper\tboard\n5\tExROM (MMC5)\n256\tOneBus\n'
+EMULATOR
+chmod +x "$work/fcdumper-emu"
+
+out=$("$script" "$work/catalogue.txt" "$work/mapper" "$work/fcdumper-emu")
 expect() {
     grep -qxF "$1" <<<"$out" || { printf 'missing line: %s\nin:\n%s\n' "$1" "$out" >&2; exit 1; }
 }
@@ -45,6 +53,16 @@ expect "Scripts for 1 mappers: 0"
 expect "Licensed entries: 3 of 5 covered (60.0 %)"
 expect "All entries:      6 of 9 covered (66.7 %)"
 expect "Most common licensed mappers without a script: 5 (1), 256 (1)"
+expect "Emulated boards for 2 mappers: 5 256"
+expect "Licensed entries on emulated boards: 2 of 5 (40.0 %)"
+expect "Scripts without an emulated board to test them on: 0"
+
+printf '#!/usr/bin/env bash\nexit 1\n' >"$work/broken-emu"
+chmod +x "$work/broken-emu"
+if "$script" "$work/catalogue.txt" "$work/mapper" "$work/broken-emu" 2>/dev/null; then
+    echo "an emulator that cannot list its boards must fail" >&2
+    exit 1
+fi
 
 if "$script" "$work/missing.txt" "$work/mapper" 2>/dev/null; then
     echo "a missing catalogue must fail" >&2

@@ -7,22 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestFiles.h"
+
+using CliResult = testsupport::ProgramResult;
 
 class CliFileTest : public ::testing::Test {
 protected:
@@ -41,36 +36,22 @@ protected:
 
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::filesystem::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        testsupport::writeBytes(path, bytes);
         return path.string();
     }
 
     static std::string readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return testsupport::readText(path);
     }
 
     // Each argument reaches the program as one word.
     CliResult run(const std::vector<std::string>& args) {
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" +
-                              (dir_ / "data").string() + "' '" FC_BIN_DIR "/fcdumper-cli' " +
-                              command_;
+        std::string arguments = command_;
         for (const std::string& a : args) {
-            command += " '" + a + "'";
+            arguments += " " + testsupport::shellQuoted(a);
         }
-        const std::filesystem::path out = dir_ / "stdout";
-        const std::filesystem::path err = dir_ / "stderr";
-        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-        CliResult result;
-        const int status = std::system(command.c_str());
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFile(out);
-        result.err = readFile(err);
-        return result;
+        return testsupport::cli(
+            arguments, "XDG_DATA_HOME=" + testsupport::shellQuoted((dir_ / "data").string()) + " ");
     }
 
     std::filesystem::path dir_;

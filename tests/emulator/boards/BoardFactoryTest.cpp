@@ -1,6 +1,7 @@
 // Building boards: what createBoard refuses, and save RAM on the boards that
 // keep it always enabled.
 #include "BoardTestSupport.h"
+#include "emulator/BoardRegistry.h"
 
 using namespace boardtest;
 
@@ -60,11 +61,19 @@ TEST(BoardFactory, RefusesWithAClearMessage) {
     }
 }
 
+// The mappers the registry has are built; every other mapper number is
+// refused with the list of those that are.
 TEST(BoardFactory, SupportedMappers) {
-    EXPECT_EQ(emu::supportedMappers(),
-              (std::vector<int>{0,  1,  2,  3,  4,   5,   7,   9,   10,  11,  16,  18,  19, 21, 22,
-                                23, 24, 25, 26, 30,  32,  33,  34,  48,  65,  66,  68,  69, 70, 75,
-                                80, 86, 87, 88, 118, 119, 140, 152, 159, 184, 185, 206, 210}));
+    std::string list;
+    for (int mapper : emu::supportedMappers())
+        list += (list.empty() ? "" : ", ") + std::to_string(mapper);
+    for (int mapper = 0; mapper < 256; ++mapper) {
+        std::string error;
+        emu::createBoard(config(mapper, 32 * KiB, 8 * KiB), &error);
+        const bool refused = error == "mapper " + std::to_string(mapper) +
+                                          " is not supported (supported: " + list + ")";
+        EXPECT_EQ(refused, emu::findBoard(mapper) == nullptr) << error;
+    }
 }
 
 TEST(BoardFactory, SaveRamOnLatchBoardsIsAlwaysThere) {
@@ -86,6 +95,36 @@ TEST(BoardFactory, SaveRamOnLatchBoardsIsAlwaysThere) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none->board->saveRam(), nullptr);
     EXPECT_EQ(none->board->cpuRead(0x6000), 0xFF);
+}
+
+// Nintendo ASIC and Namco boards whose variants the submapper or the sizes tell
+// apart.
+TEST(BoardFactory, RefusesWiringsThatDoNotExist) {
+    struct Case {
+        const char* what;
+        int mapper;
+        int submapper;
+        uint32_t prg, chr, ram;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"diode CNROM without its key", 185, 0, 32 * KiB, 8 * KiB, 0, "submapper 4-7"},
+        {"NINA-001 with 128 KiB PRG", 34, 1, 128 * KiB, 8 * KiB, 0, "at most 64 KiB"},
+        {"NINA-001 without CHR ROM", 34, 1, 64 * KiB, 0, 0, "has CHR ROM"},
+        {"BNROM with CHR ROM", 34, 2, 64 * KiB, 8 * KiB, 0, "has CHR RAM"},
+        {"Namco 340 with save RAM", 210, 2, 128 * KiB, 128 * KiB, 8 * KiB, "no save RAM"},
+        {"MMC2 with save RAM", 9, 0, 128 * KiB, 128 * KiB, 8 * KiB, "no save RAM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emu::CartridgeSpec s = spec(c.mapper, c.prg, c.chr);
+        s.submapper = c.submapper;
+        s.saveRamSize = c.ram;
+        std::vector<uint8_t> image;
+        std::string error;
+        EXPECT_FALSE(emu::generateCartridge(s, &image, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 }  // namespace

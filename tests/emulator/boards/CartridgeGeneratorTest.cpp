@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "BoardTestSupport.h"
+#include "emulator/BoardRegistry.h"
 
 using namespace boardtest;
 
@@ -90,13 +91,11 @@ TEST(CartridgeGenerator, RefusesWhatNoBoardCarries) {
 }
 
 TEST(CartridgeGenerator, EverySupportedMapperHasACartridge) {
-    for (int mapper : emu::supportedMappers()) {
-        const bool chrRam = mapper == 2 || mapper == 7 || mapper == 30 || mapper == 34;
-        emu::CartridgeSpec s = spec(mapper, 32 * KiB, chrRam ? 0 : 8 * KiB);
-        if (mapper == 185)
-            s.submapper = 4;  // the board needs its CHR key
+    for (const emu::BoardTraits& row : emu::boardRegistry()) {
+        emu::CartridgeSpec s = spec(row.mapper, 32 * KiB, row.chr.romMax ? 8 * KiB : 0);
+        s.submapper = row.variants().front();  // the diode CNROM needs its CHR key
         auto cart = makeCartridge(s);
-        EXPECT_TRUE(cart) << "mapper " << mapper;
+        EXPECT_TRUE(cart) << "mapper " << row.mapper;
     }
 }
 
@@ -280,6 +279,21 @@ TEST(CartridgeGenerator, ForceCrc32) {
         std::vector<uint8_t> bytes = data;
         EXPECT_FALSE(emu::forceCrc32(bytes.data(), c.length, c.at, c.crc)) << c.at;
         EXPECT_EQ(bytes, data);
+    }
+}
+
+// The diode-protected CNROM needs its submapper, which the table of the
+// generator's test does not carry.
+TEST(CartridgeGenerator, DiodeCnromTakesAForcedTailCrc) {
+    for (uint32_t prg : {16 * KiB, 32 * KiB}) {
+        emu::CartridgeSpec s = spec(185, prg, 8 * KiB);
+        s.submapper = 7;
+        s.forceTailCrc = true;
+        s.tailCrc = 0x80000001;
+        auto cart = makeCartridge(s);
+        ASSERT_TRUE(cart);
+        const std::vector<uint8_t> tail = readCpu(*cart->board, 0xE000, 8 * KiB);
+        EXPECT_EQ(crc32(0L, tail.data(), static_cast<uInt>(tail.size())), 0x80000001u);
     }
 }
 

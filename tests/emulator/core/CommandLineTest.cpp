@@ -2,6 +2,11 @@
 // bad input is refused with a message naming the option.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "emulator/BoardRegistry.h"
 #include "emulator/EmulatorCommandLine.h"
 
 namespace {
@@ -213,6 +218,30 @@ TEST(EmulatorCommandLineTest, Sizes) {
             EXPECT_EQ(bytes, c.bytes) << c.text;
         }
     }
+}
+
+// `fcdumper-emu boards`, which scripts read by its tab-separated columns: a
+// header, then every board once, by mapper number, each line as wide as the
+// header.
+TEST(EmulatorCommandLineTest, BoardListingHasOneLinePerBoard) {
+    std::istringstream listing(emu::boardListing());
+    std::string line;
+    ASSERT_TRUE(std::getline(listing, line));
+    const auto columns = [](const std::string& text) {
+        return std::count(text.begin(), text.end(), '\t') + 1;
+    };
+    const long width = columns(line);
+    EXPECT_EQ(line.substr(0, line.find('\t')), "mapper");
+    std::vector<int> mappers;
+    while (std::getline(listing, line)) {
+        EXPECT_EQ(columns(line), width) << line;
+        mappers.push_back(std::stoi(line));
+        const emu::BoardTraits* board = emu::findBoard(mappers.back());
+        ASSERT_NE(board, nullptr) << line;
+        EXPECT_EQ(line.substr(line.find('\t') + 1, std::strlen(board->name) + 1),
+                  std::string(board->name) + "\t");
+    }
+    EXPECT_EQ(mappers, emu::supportedMappers());
 }
 
 }  // namespace

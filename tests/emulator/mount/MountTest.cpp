@@ -20,55 +20,53 @@
 #include <vector>
 
 #include "device/platform/VolumeLayer.h"
-#include "tests/emulator/mount/MountSupport.h"
+#include "tests/support/MountedDumper.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-using namespace mounttest;
+using namespace testsupport;
 
 class MountTest : public MountTestBase {
 protected:
     // A battery-backed NROM cartridge made by fcdumper-emu itself.
-    std::string generate(const MountedEmulator& emulator) {
-        const std::string image = emulator.file("game.nes");
-        std::string output;
-        EXPECT_EQ(run(kBin + "/fcdumper-emu generate --mapper 0 --prg 32K --chr 8K --battery " +
-                          shellQuoted(image),
-                      &output),
-                  0)
-            << output;
+    std::string generate(const MountedDumper& emulator) {
+        const std::string image = emulator.path("game.nes").string();
+        const ProgramResult r =
+            run(shellQuoted(kBin + "/fcdumper-emu") +
+                " generate --mapper 0 --prg 32K --chr 8K --battery " + shellQuoted(image));
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
         return image;
     }
 };
 
 TEST_F(MountTest, CliFindsTheMountedEmulatorWithItsLabelAndIdentity) {
-    MountedEmulator emulator;
+    MountedDumper emulator;
     const std::string label = "Emu Test " + std::to_string(getpid());
-    ASSERT_TRUE(emulator.start(
-        {"--label", label, "--firmware-version", "304", "--trace", emulator.file("trace.txt")}))
-        << "fcdumper-emu did not mount";
+    ASSERT_TRUE(emulator.start("--label " + shellQuoted(label) +
+                               " --firmware-version 304 --trace " +
+                               shellQuoted(emulator.path("trace.txt").string())));
 
-    std::string devices;
-    run(kBin + "/fcdumper-cli devices", &devices);
+    const std::string devices = cli("devices").out;
     std::istringstream lines(devices);
     bool found = false;
     for (std::string line; std::getline(lines, line);) {
         // The volume's own line: its mount point, its label, its identity.
-        if (line.find(emulator.mountPoint()) != std::string::npos) {
+        if (line.find(emulator.volume().string()) != std::string::npos) {
             found = true;
             EXPECT_NE(line.find("label \"" + label + "\""), std::string::npos) << line;
             EXPECT_NE(line.find("identity \"NES_PCB02_FW304\""), std::string::npos) << line;
         }
     }
     EXPECT_TRUE(found) << devices;
-    EXPECT_NE(readText(emulator.file("trace.txt")).find("identity NES_PCB02_FW304"),
+    EXPECT_NE(readText(emulator.path("trace.txt")).find("identity NES_PCB02_FW304"),
               std::string::npos);
 
     int status = -1;
-    ASSERT_EQ(run("fusermount3 -u " + shellQuoted(emulator.mountPoint())), 0);
+    ASSERT_EQ(run("fusermount3 -u " + shellQuoted(emulator.volume().string())).status, 0);
     ASSERT_TRUE(emulator.waitForExit(std::chrono::seconds(10), &status));
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(mounted(emulator.mountPoint()));
+    EXPECT_FALSE(mounted(emulator.volume()));
 }
 
 // Wine reads a mapped drive's label and serial number from .windows-label and
@@ -81,18 +79,16 @@ TEST_F(MountTest, WineDriveFilesOnlyWhenAsked) {
                                                          {".windows-serial", serial}};
     for (const bool asked : {true, false}) {
         SCOPED_TRACE(asked ? "--wine-drive-files" : "no --wine-drive-files");
-        MountedEmulator emulator;
-        std::vector<std::string> options = {"--label", "Wine Drive"};
-        if (asked)
-            options.push_back("--wine-drive-files");
-        ASSERT_TRUE(emulator.start(options)) << "fcdumper-emu did not mount";
+        MountedDumper emulator;
+        ASSERT_TRUE(emulator.start(asked ? "--label 'Wine Drive' --wine-drive-files"
+                                         : "--label 'Wine Drive'"));
         std::error_code ec;
         std::set<std::string> listed;
-        for (const auto& entry : std::filesystem::directory_iterator(emulator.mountPoint(), ec))
+        for (const auto& entry : std::filesystem::directory_iterator(emulator.volume(), ec))
             listed.insert(entry.path().filename().string());
         for (const auto& [name, text] : files) {
             SCOPED_TRACE(name);
-            const std::string path = emulator.mountPoint() + "/" + name;
+            const std::string path = (emulator.volume() / name).string();
             EXPECT_EQ(std::filesystem::exists(path, ec), asked);
             EXPECT_EQ(listed.count(name) == 1, asked);
             if (asked) {
@@ -106,10 +102,10 @@ TEST_F(MountTest, WineDriveFilesOnlyWhenAsked) {
 }
 
 TEST_F(MountTest, UncachedReadsMustBeSectorAligned) {
-    MountedEmulator emulator;
+    MountedDumper emulator;
     const std::string image = generate(emulator);
-    ASSERT_TRUE(emulator.start({"--image", image})) << "fcdumper-emu did not mount";
-    const int fd = open((emulator.mountPoint() + "/DUMP.ROM").c_str(), O_RDONLY | O_DIRECT);
+    ASSERT_TRUE(emulator.start("--image " + shellQuoted(image)));
+    const int fd = open((emulator.volume() / "DUMP.ROM").c_str(), O_RDONLY | O_DIRECT);
     ASSERT_GE(fd, 0) << std::strerror(errno);
     void* buffer = nullptr;
     ASSERT_EQ(posix_memalign(&buffer, 4096, 8192), 0);
@@ -127,16 +123,16 @@ TEST_F(MountTest, UncachedReadsMustBeSectorAligned) {
 }
 
 TEST_F(MountTest, SigtermUnmountsAndSavesTheSaveRam) {
-    MountedEmulator emulator;
+    MountedDumper emulator;
     const std::string image = generate(emulator);
     std::vector<char> saved(8192);
     for (size_t i = 0; i < saved.size(); ++i)
         saved[i] = static_cast<char>(i * 3);
-    std::ofstream(emulator.file("game.sav"), std::ios::binary).write(saved.data(), 8192);
-    ASSERT_TRUE(emulator.start({"--image", image})) << "fcdumper-emu did not mount";
+    std::ofstream(emulator.path("game.sav"), std::ios::binary).write(saved.data(), 8192);
+    ASSERT_TRUE(emulator.start("--image " + shellQuoted(image)));
 
     // The .sav was loaded: the save RAM at CPU $6000 shows it.
-    const int fd = open((emulator.mountPoint() + "/DUMP.ROM").c_str(), O_RDONLY);
+    const int fd = open((emulator.volume() / "DUMP.ROM").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     std::vector<char> ram(8192);
     EXPECT_EQ(pread(fd, ram.data(), 8192, 0x6000), 8192);
@@ -147,33 +143,31 @@ TEST_F(MountTest, SigtermUnmountsAndSavesTheSaveRam) {
     int status = -1;
     ASSERT_TRUE(emulator.waitForExit(std::chrono::seconds(10), &status));
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(mounted(emulator.mountPoint()));
-    EXPECT_EQ(readText(emulator.file("game.sav")), std::string(saved.begin(), saved.end()));
+    EXPECT_FALSE(mounted(emulator.volume()));
+    EXPECT_EQ(readText(emulator.path("game.sav")), std::string(saved.begin(), saved.end()));
 }
 
 TEST_F(MountTest, BadOptionsFailWithAMessageAndMountNothing) {
-    MountedEmulator emulator;
-    std::string output;
-    EXPECT_EQ(run(kBin + "/fcdumper-emu mount " + shellQuoted(emulator.mountPoint()) + " --image " +
-                      shellQuoted(emulator.file("missing.nes")) + " --foreground",
-                  &output),
-              1);
-    EXPECT_NE(output.find("missing.nes"), std::string::npos) << output;
-    EXPECT_EQ(
-        run(kBin + "/fcdumper-emu mount " + shellQuoted(emulator.mountPoint()) + " --boot sideways",
-            &output),
-        2);
-    EXPECT_NE(output.find("--boot"), std::string::npos) << output;
-    EXPECT_FALSE(mounted(emulator.mountPoint()));
+    MountedDumper emulator;
+    const std::string mount =
+        shellQuoted(kBin + "/fcdumper-emu") + " mount " + shellQuoted(emulator.volume().string());
+    ProgramResult r = run(mount + " --image " + shellQuoted(emulator.path("missing.nes").string()) +
+                          " --foreground");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE((r.out + r.err).find("missing.nes"), std::string::npos) << r.out << r.err;
+    r = run(mount + " --boot sideways");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE((r.out + r.err).find("--boot"), std::string::npos) << r.out << r.err;
+    EXPECT_FALSE(mounted(emulator.volume()));
 }
 
 TEST(FcdumperEmuCommandTest, FirmwarePackageCommandWritesTheCommittedPackage) {
     std::string pattern = ::testing::TempDir() + "emupackage-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::string written = pattern + "/package.fwpkg";
-    std::string output;
-    EXPECT_EQ(run(kBin + "/fcdumper-emu firmware-package " + shellQuoted(written), &output), 0)
-        << output;
+    const ProgramResult r =
+        run(shellQuoted(kBin + "/fcdumper-emu") + " firmware-package " + shellQuoted(written));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(readText(written),
               readText(std::string(FC_TEST_DATA_DIR) + "/../data/firmware/emulated-dumper.fwpkg"));
     std::error_code ec;

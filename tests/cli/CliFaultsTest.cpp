@@ -5,7 +5,6 @@
 
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,27 +15,24 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "emulator/CartridgeGenerator.h"
-#include "tests/operations/MountedDumper.h"
-
-extern char** environ;
+#include "tests/support/MountedDumper.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-using namespace clitest;
+namespace fs = std::filesystem;
+
+using namespace testsupport;
 using Clock = std::chrono::steady_clock;
 
 std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-std::string readText(const fs::path& path) {
-    const std::vector<uint8_t> bytes = readBytes(path);
-    return std::string(bytes.begin(), bytes.end());
+    return shellQuoted(path.string());
 }
 
 // Transactions in a trace: every read, and every write of the command file
@@ -141,7 +137,7 @@ TEST_P(UnplugSweep, EveryTransactionIndex) {
             ::testing::TempDir() + "sweep-trace-" + std::to_string(::getpid()) + ".txt";
         MountedDumper healthy(op.spec, std::string(op.mountOptions) + " --trace '" + trace + "'");
         ASSERT_TRUE(healthy.ok());
-        const Result r = cli(op.prepare(healthy));
+        const ProgramResult r = cli(op.prepare(healthy));
         ASSERT_EQ(r.status, 0) << r.out;
         total = transactionsIn(readText(trace));
         fs::remove(trace);
@@ -156,7 +152,7 @@ TEST_P(UnplugSweep, EveryTransactionIndex) {
         const std::string arguments = op.prepare(dumper);
         const std::vector<uint8_t> before = readBytes(dumper.path(op.watched));
         const auto start = Clock::now();
-        const Result r = cli(arguments);
+        const ProgramResult r = cli(arguments);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
         EXPECT_EQ(r.status, 1) << r.out;
         const bool reason = r.out.find("Can not open FC Dumper.") != std::string::npos ||
@@ -180,43 +176,14 @@ INSTANTIATE_TEST_SUITE_P(CliFaults, UnplugSweep, ::testing::ValuesIn(kSwept),
                          });
 
 // fcdumper-cli started in the background with its output in a file.
-class Background {
+class Background : public BackgroundProgram {
 public:
     Background(const std::string& arguments, const fs::path& output) {
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 exec " + kBin + "/fcdumper-cli " +
-                              arguments + " >" + quoted(output) + " 2>&1";
-        std::vector<std::string> words = {"/bin/sh", "-c", command};
-        std::vector<char*> argv;
-        for (std::string& w : words) {
-            argv.push_back(w.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
+        // exec: the signals a test sends reach the program itself.
+        start({"/bin/sh", "-c",
+               "ASAN_OPTIONS=detect_leaks=0 exec " + shellQuoted(kBin + "/fcdumper-cli") + " " +
+                   arguments + " >" + quoted(output) + " 2>&1"});
     }
-    ~Background() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-    // The raw wait status, after the program ended (up to `limit`).
-    bool wait(std::chrono::seconds limit, int* status) {
-        const auto end = Clock::now() + limit;
-        while (pid_ > 0 && Clock::now() < end) {
-            if (waitpid(pid_, status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-private:
-    pid_t pid_ = -1;
 };
 
 bool waitFor(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
@@ -243,8 +210,8 @@ TEST(CliFaults, ASecondProgramWaitsThenSaysTheDumperIsBusyAndSendsNothing) {
     MountedDumper dumper(nromSpec(false), "--trace '" + ::testing::TempDir() + "busy-trace.txt'");
     ASSERT_TRUE(dumper.ok());
     // Another program's conversation, as flock(1) holds it on the volume's root.
-    Result held = run("flock -x " + quoted(dumper.volume()) + " sleep 6 & sleep 0.5; " + kBin +
-                      "/fcdumper-cli info; echo status=$?");
+    ProgramResult held = run("flock -x " + quoted(dumper.volume()) + " sleep 6 & sleep 0.5; " +
+                             kBin + "/fcdumper-cli info; echo status=$?");
     EXPECT_NE(held.out.find("busy with another program"), std::string::npos) << held.out;
     EXPECT_NE(held.out.find("status=1"), std::string::npos) << held.out;
     const std::string trace = readText(::testing::TempDir() + "busy-trace.txt");
@@ -353,7 +320,7 @@ TEST(CliFaults, StopSignalsDuringASaveRamWriteFinishTheWrite) {
             << out;
         ASSERT_TRUE(WIFEXITED(status)) << out;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signals.front());
-        const Result back = cli("read-ram " + quoted(dumper.path("back.sav")) + " --ram 8K");
+        const ProgramResult back = cli("read-ram " + quoted(dumper.path("back.sav")) + " --ram 8K");
         ASSERT_EQ(back.status, 0) << back.out;
         EXPECT_EQ(readBytes(dumper.path("back.sav")), save);
     }
@@ -423,7 +390,7 @@ TEST(CliFaults, FifosAreRefusedAtOnceUnlessSomethingIsAtTheOtherEnd) {
     }
     EXPECT_EQ(readText(trace).find("frame"), std::string::npos) << readText(trace);
 
-    const Result read =
+    const ProgramResult read =
         run("cat " + quoted(dumper.path("out.nes")) + " >" + quoted(dumper.path("got.nes")) +
             " & sleep 0.2; " + kBin + "/fcdumper-cli dump " + quoted(dumper.path("out.nes")) +
             " --prg 32K --chr 8K; wait");
@@ -458,7 +425,7 @@ TEST(CliFaults, FilesOnTheDumpersOwnVolumeAreRefusedBeforeAnythingIsSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const Result r = cli(c.arguments);
+        const ProgramResult r = cli(c.arguments);
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find(c.named + " is on the dumper's own volume"), std::string::npos)
             << r.out;
@@ -496,7 +463,7 @@ TEST(CliFaults, ADumpThatDoesNotFitLeavesAHardLinkedFileAsItWas) {
             while (filler.write(page.data(), static_cast<std::streamsize>(page.size()))) {
             }
         }
-        const Result r = cli("dump " + quoted(small / "game.nes") + " --prg 32K --chr 8K");
+        const ProgramResult r = cli("dump " + quoted(small / "game.nes") + " --prg 32K --chr 8K");
         writeBytes(dumper.path("said.txt"), std::vector<uint8_t>(r.out.begin(), r.out.end()));
         const bool kept =
             readBytes(small / "game.nes") == old && readBytes(small / "backup.nes") == old;
@@ -555,7 +522,7 @@ TEST(CliFaults, ACraftedVolumeCannotMakeTheProgramWriteElsewhere) {
     for (const std::string& arguments :
          {std::string("info"), "dump " + quoted(dumper.path("out.nes")) + " --prg 32K --chr 8K"}) {
         SCOPED_TRACE(arguments);
-        const Result r = cli(arguments);
+        const ProgramResult r = cli(arguments);
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("Refused the volume at " + dumper.volume().string()),
                   std::string::npos)

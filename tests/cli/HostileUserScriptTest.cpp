@@ -5,20 +5,19 @@
 // message and a normal exit, without a sanitizer report, and touches no file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "emulator/CartridgeGenerator.h"
-#include "tests/operations/MountedDumper.h"
+#include "tests/support/MountedDumper.h"
 
 namespace {
 
-using namespace clitest;
+namespace fs = std::filesystem;
+
+using namespace testsupport;
 
 std::string repeated(const std::string& text, int times) {
     std::string out;
@@ -26,13 +25,6 @@ std::string repeated(const std::string& text, int times) {
         out += text;
     }
     return out;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class HostileUserScript : public ::testing::Test {
@@ -47,28 +39,14 @@ protected:
         fs::create_directories(dumper_->path("data/fcdumper/mapper"));
     }
 
-    struct Run {
-        int status = -1;  // the exit status, -1 when the program did not exit
-        std::string out;
-        std::string err;
-    };
+    using Run = ProgramResult;
 
     // A dump with `script` as the user's mapper 0 script; `prefix` comes
     // before the program on the command line.
     Run dump(const std::string& script, const std::string& prefix = "") {
         std::ofstream(dumper_->path("data/fcdumper/mapper/0.nut"), std::ios::binary) << script;
-        const fs::path out = dumper_->path("stdout.txt");
-        const fs::path err = dumper_->path("stderr.txt");
-        const std::string command =
-            "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" + dumper_->path("data").string() + "' " +
-            prefix + kBin + "/fcdumper-cli dump '" + dumper_->path("out.nes").string() +
-            "' --prg 32K --chr 8K >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        Run run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = readText(out);
-        run.err = readText(err);
-        return run;
+        return cli("dump " + shellQuoted(dumper_->path("out.nes").string()) + " --prg 32K --chr 8K",
+                   "XDG_DATA_HOME=" + shellQuoted(dumper_->path("data").string()) + " " + prefix);
     }
 
     static void expectNoFault(const Run& run) {

@@ -4,11 +4,9 @@
 // and unmounts on every path.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,13 +15,14 @@
 #include <vector>
 
 #include "emulator/CartridgeGenerator.h"
-#include "tests/operations/MountedDumper.h"
+#include "tests/support/MountedDumper.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using namespace clitest;
+using namespace testsupport;
 
 TEST(CartridgeCommands, DumpPrintsTheConsoleLinesAndWritesTheImage) {
     emu::CartridgeSpec spec;
@@ -34,8 +33,8 @@ TEST(CartridgeCommands, DumpPrintsTheConsoleLinesAndWritesTheImage) {
     MountedDumper dumper(spec);
     ASSERT_TRUE(dumper.ok());
     const fs::path out = dumper.path("out.nes");
-    const Result r = cli("dump '" + out.string() +
-                         "' --mapper 4 --mirroring horizontal --prg 128K --chr 131072");
+    const ProgramResult r = cli("dump '" + out.string() +
+                                "' --mapper 4 --mirroring horizontal --prg 128K --chr 131072");
     EXPECT_EQ(r.status, 0) << r.out;
     std::istringstream lines(r.out);
     std::vector<std::string> got;
@@ -72,7 +71,7 @@ TEST(CartridgeCommands, InfoProbesAndDumpFindsTheSizes) {
     spec.repeatedBanks = true;
     MountedDumper dumper(spec);
     ASSERT_TRUE(dumper.ok());
-    Result r = cli("info --mapper 1");
+    ProgramResult r = cli("info --mapper 1");
     EXPECT_EQ(r.status, 1) << r.out;  // not identified
     const std::string probed =
         "Probing the sizes as mapper 1, the mapper in the settings.\n"
@@ -110,8 +109,8 @@ TEST(CartridgeCommands, SaveRamReadAndWriteBack) {
     // The save as it was is kept in the user's data folder, a private one here.
     const std::string data = dumper.path("data").string();
     const fs::path backups = dumper.path("data") / "fcdumper" / "backups";
-    Result r = cli("write-ram '" + dumper.path("in.sav").string() + "' --mapper 1 --ram 8K",
-                   "XDG_DATA_HOME='" + data + "' ");
+    ProgramResult r = cli("write-ram '" + dumper.path("in.sav").string() + "' --mapper 1 --ram 8K",
+                          "XDG_DATA_HOME='" + data + "' ");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(
         r.out.find("The cartridge's save before this write is kept in:\n" + backups.string() + "/"),
@@ -182,7 +181,7 @@ TEST(CartridgeCommands, WritesThatDoNotTakeFailAndSayWhere) {
         writeBytes(dumper.path("new"), file);
         std::string command = c.command;
         command.replace(command.find("FILE"), 4, "'" + dumper.path("new").string() + "'");
-        const Result r = cli(command);
+        const ProgramResult r = cli(command);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.out.find(c.lines), std::string::npos) << r.out;
     }
@@ -200,7 +199,7 @@ TEST(CartridgeCommands, FlashTakesTheMapperFromTheImage) {
     std::string error;
     ASSERT_TRUE(emu::generateCartridge(spec, &image, &error)) << error;
     writeBytes(dumper.path("new.nes"), image);
-    Result r = cli("flash '" + dumper.path("new.nes").string() + "'");
+    ProgramResult r = cli("flash '" + dumper.path("new.nes").string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Writing rom to cartridge from file:\n"), std::string::npos);
     EXPECT_NE(r.out.find("Flash CHR finish.\nReading the cartridge back to compare it with the "
@@ -275,7 +274,7 @@ TEST(CartridgeCommands, FlashRefusesWhatTheBoardCannotTake) {
         const fs::path file = dumper.path(std::string(c.name) + ".nes");
         writeBytes(file, c.image);
         const size_t before = lines(trace).size();
-        const Result r = cli("flash '" + file.string() + "'");
+        const ProgramResult r = cli("flash '" + file.string() + "'");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Start erase PRG..."), std::string::npos) << r.out;
@@ -293,8 +292,8 @@ TEST(CartridgeCommands, FlashRefusesWhatTheBoardCannotTake) {
             }
         }
     }
-    const Result r = cli("dump '" + dumper.path("after.nes").string() +
-                         "' --prg 32K --chr 8K --mirroring VERTICAL");
+    const ProgramResult r = cli("dump '" + dumper.path("after.nes").string() +
+                                "' --prg 32K --chr 8K --mirroring VERTICAL");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(readBytes(dumper.path("after.nes")), dumper.image());
     std::error_code ec;
@@ -308,7 +307,7 @@ TEST(CartridgeCommands, RefusalsBeforeTheWorkerStarts) {
     spec.chrSize = 8192;
     MountedDumper dumper(spec);
     ASSERT_TRUE(dumper.ok());
-    const Result r = cli("dump '" + dumper.path("out.nes").string() + "' --mapper 250");
+    const ProgramResult r = cli("dump '" + dumper.path("out.nes").string() + "' --mapper 250");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Not exists script file :\n" + kBin + "/mapper/250.nut\n");
     EXPECT_FALSE(fs::exists(dumper.path("out.nes")));
@@ -327,8 +326,8 @@ TEST(CartridgeCommands, VerifiedDumpTakesTheCatalogueHeaderOnRequest) {
     MountedDumper dumper(spec);
     ASSERT_TRUE(dumper.ok());
     const fs::path out = dumper.path("cherub.nes");
-    const Result r = cli("dump '" + out.string() + "' --prg 32K --chr 8K --mirroring VERTICAL " +
-                         "--header nes2");
+    const ProgramResult r = cli("dump '" + out.string() +
+                                "' --prg 32K --chr 8K --mirroring VERTICAL " + "--header nes2");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Verified: Chubby Cherub (USA)\nNES 2.0 header from the catalogue.\n"
                          ">Success!\n"),
@@ -343,7 +342,7 @@ TEST(CartridgeCommands, VerifiedDumpTakesTheCatalogueHeaderOnRequest) {
                                     0, 0, 0x01}));
     EXPECT_TRUE(std::equal(file.begin() + 16, file.end(), dumper.image().begin() + 16));
 
-    const Result verify = cli("verify '" + out.string() + "'");
+    const ProgramResult verify = cli("verify '" + out.string() + "'");
     EXPECT_EQ(verify.status, 0) << verify.out;
     EXPECT_NE(verify.out.find("The header agrees with the catalogue's."), std::string::npos)
         << verify.out;
@@ -359,7 +358,7 @@ TEST(CartridgeCommands, UnstableCartridgeFailsAndKeepsTheFile) {
     ASSERT_TRUE(dumper.ok());
     const fs::path out = dumper.path("game.nes");
     writeBytes(out, {9, 9, 9});
-    Result r = cli("dump '" + out.string() + "' --prg 32K --chr 8K");
+    ProgramResult r = cli("dump '" + out.string() + "' --prg 32K --chr 8K");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Read twice: the reads differ in "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nPRG 0x6"), std::string::npos) << r.out;
@@ -431,11 +430,11 @@ TEST(CartridgeCommands, DumpWithUserCataloguesAndAReport) {
     fs::copy_file(fixtures + "generated-nes.dat", folder / "generated-nes.dat");
     const fs::path out = dumper.path("nrom.nes");
     const fs::path report = dumper.path("nrom report.txt");
-    Result r =
-        run("XDG_DATA_HOME='" + dumper.path("data").string() + "' " + kBin +
-            "/fcdumper-cli dump '" + out.string() +
-            "' --prg 32K --chr 8K --mirroring VERTICAL --header nes2 --catalogue=" + fixtures +
-            "generated-nes20db.xml --report '" + report.string() + "'");
+    ProgramResult r =
+        cli("dump '" + out.string() +
+                "' --prg 32K --chr 8K --mirroring VERTICAL --header nes2 --catalogue=" + fixtures +
+                "generated-nes20db.xml --report '" + report.string() + "'",
+            "XDG_DATA_HOME='" + dumper.path("data").string() + "' ");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("Catalogue files read: 2, with 3 entries.\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("ROM SHA-1: 1679ffd79cdfcecf99d9ce174ab1b0a6fe38b572\n"),

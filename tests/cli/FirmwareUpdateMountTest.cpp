@@ -8,28 +8,21 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tests/emulator/mount/MountSupport.h"
+#include "tests/support/MountedDumper.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-using namespace mounttest;
+using namespace testsupport;
 
 constexpr size_t kStateFlashOffset = 18;       // after magic, format, flags and link key
 constexpr size_t kApplicationOffset = 0x4000;  // of the program flash
 constexpr size_t kImageSize = 20480;
 constexpr size_t kPackageImageOffset = 40;  // after the 20 bank CRCs
-
-std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-}
 
 bool claimsCurrentFirmware(const std::string& output) {
     return output.find("Update firmware successful.") != std::string::npos ||
@@ -39,15 +32,15 @@ bool claimsCurrentFirmware(const std::string& output) {
 
 struct MountedCase {
     const char* name;
-    std::vector<std::string> start;  // the dumper before the update
-    std::vector<std::string> fault;  // for the first session only
+    std::string start;  // the dumper before the update
+    std::string fault;  // for the first session only
 };
 
 class FirmwareUpdateMountTest : public MountTestBase {
 protected:
     // The application area as the state file holds it; empty when unreadable.
     std::vector<uint8_t> areaInState() const {
-        const std::vector<uint8_t> state = readBytes(emulator_.file("dumper.state"));
+        const std::vector<uint8_t> state = readBytes(statePath());
         if (state.size() < kStateFlashOffset + kApplicationOffset + kImageSize) {
             return {};
         }
@@ -55,7 +48,7 @@ protected:
         return std::vector<uint8_t>(area, area + kImageSize);
     }
     bool stateStartsInBootloader() const {
-        const std::vector<uint8_t> state = readBytes(emulator_.file("dumper.state"));
+        const std::vector<uint8_t> state = readBytes(statePath());
         return state.size() > 9 && (state[9] & 0x01) != 0;
     }
     std::vector<uint8_t> packageImage() const {
@@ -72,28 +65,25 @@ protected:
     // run update-firmware (again only after a reboot into the bootloader, at
     // most `maxRuns` times), unmount. Sets *skip when another dumper would be
     // talked to instead.
-    void session(const std::vector<std::string>& options, int maxRuns,
-                 std::vector<std::string>* outputs, bool* skip) {
-        std::vector<std::string> all = {"--label", label_, "--state",
-                                        emulator_.file("dumper.state")};
-        all.insert(all.end(), options.begin(), options.end());
-        ASSERT_TRUE(emulator_.start(all)) << "fcdumper-emu did not mount";
-        std::string devices;
-        run(kBin + "/fcdumper-cli devices", &devices);
+    void session(const std::string& options, int maxRuns, std::vector<std::string>* outputs,
+                 bool* skip) {
+        ASSERT_TRUE(emulator_.start("--label " + shellQuoted(label_) + " --state " +
+                                    shellQuoted(statePath()) + " " + options));
+        const std::string devices = cli("devices").out;
         if (devices.find("Dumper: ") == std::string::npos ||
             devices.find("label \"" + label_ + "\" identity") == std::string::npos) {
             *skip = true;
             ADD_FAILURE() << "the program's dumper is not the emulated one:\n" << devices;
         }
         for (int r = 0; r < maxRuns && !*skip; ++r) {
-            std::string output;
-            run(kBin + "/fcdumper-cli update-firmware", &output);
+            const ProgramResult update = cli("update-firmware");
+            const std::string output = update.out + update.err;
             outputs->push_back(output);
             if (output.find("Reboot success.") == std::string::npos) {
                 break;
             }
         }
-        ASSERT_EQ(run("fusermount3 -u " + shellQuoted(emulator_.mountPoint())), 0);
+        ASSERT_TRUE(emulator_.unmount());
         int status = -1;
         ASSERT_TRUE(emulator_.waitForExit(std::chrono::seconds(10), &status));
         EXPECT_EQ(status, 0) << "the state could not be written";
@@ -113,12 +103,10 @@ protected:
 
     void play(const MountedCase& c) {
         SCOPED_TRACE(c.name);
-        std::remove(emulator_.file("dumper.state").c_str());
-        std::vector<std::string> first = c.start;
-        first.insert(first.end(), c.fault.begin(), c.fault.end());
+        std::remove(statePath().c_str());
         std::vector<std::string> outputs;
         bool skip = false;
-        session(first, 2, &outputs, &skip);
+        session(c.start + " " + c.fault, 2, &outputs, &skip);
         ASSERT_FALSE(skip);
         expectNoFalseClaim(outputs);
         ASSERT_FALSE(outputs.empty());
@@ -126,7 +114,7 @@ protected:
 
         // Plugged in again: at most three more runs finish the update.
         outputs.clear();
-        session({}, 3, &outputs, &skip);
+        session("", 3, &outputs, &skip);
         ASSERT_FALSE(skip);
         expectNoFalseClaim(outputs);
         ASSERT_FALSE(outputs.empty());
@@ -135,15 +123,15 @@ protected:
         EXPECT_FALSE(stateStartsInBootloader());
     }
 
-    MountedEmulator emulator_;
+    std::string statePath() const { return emulator_.path("dumper.state").string(); }
+
+    MountedDumper emulator_;
     const std::string label_ = "Update Test " + std::to_string(getpid());
 };
 
-const std::vector<std::string> kFromBootloader = {"--boot", "bootloader-v2", "--firmware-version",
-                                                  "304"};
-const std::vector<std::string> kFromApplication = {"--firmware-version", "304"};
-const std::vector<std::string> kFromLegacyBootloader = {"--boot", "bootloader-legacy",
-                                                        "--firmware-version", "304"};
+const char* const kFromBootloader = "--boot bootloader-v2 --firmware-version 304";
+const char* const kFromApplication = "--firmware-version 304";
+const char* const kFromLegacyBootloader = "--boot bootloader-legacy --firmware-version 304";
 
 // A full update from the bootloader is 6 + 20 bank CRC queries, then the banks
 // (about 200 transactions); from the application a reboot run of about 20
@@ -152,20 +140,17 @@ const std::vector<std::string> kFromLegacyBootloader = {"--boot", "bootloader-le
 // transaction 191.
 TEST_F(FirmwareUpdateMountTest, PulledCableThenReplugFinishesTheUpdate) {
     const MountedCase cases[] = {
-        {"bootloader: out before the bank queries end", kFromBootloader, {"--unplug-after", "25"}},
-        {"bootloader: out among the bank writes", kFromBootloader, {"--unplug-after", "120"}},
-        {"application: out in the reboot run", kFromApplication, {"--unplug-after", "14"}},
-        {"application: out in the update run", kFromApplication, {"--unplug-after", "150"}},
+        {"bootloader: out before the bank queries end", kFromBootloader, "--unplug-after 25"},
+        {"bootloader: out among the bank writes", kFromBootloader, "--unplug-after 120"},
+        {"application: out in the reboot run", kFromApplication, "--unplug-after 14"},
+        {"application: out in the update run", kFromApplication, "--unplug-after 150"},
         // The whole area written, then out before the last bank's check or
         // the boot target: the legacy bootloader must still be sent to the
         // application after the replug.
-        {"legacy bootloader: out at the last bank's check",
-         kFromLegacyBootloader,
-         {"--unplug-after", "188"}},
-        {"legacy bootloader: out at its answer", kFromLegacyBootloader, {"--unplug-after", "189"}},
-        {"legacy bootloader: out at the boot target",
-         kFromLegacyBootloader,
-         {"--unplug-after", "190"}},
+        {"legacy bootloader: out at the last bank's check", kFromLegacyBootloader,
+         "--unplug-after 188"},
+        {"legacy bootloader: out at its answer", kFromLegacyBootloader, "--unplug-after 189"},
+        {"legacy bootloader: out at the boot target", kFromLegacyBootloader, "--unplug-after 190"},
     };
     for (const MountedCase& c : cases) {
         play(c);
@@ -174,8 +159,8 @@ TEST_F(FirmwareUpdateMountTest, PulledCableThenReplugFinishesTheUpdate) {
 
 TEST_F(FirmwareUpdateMountTest, BankThatDidNotTakeIsWrittenAfterTheReplug) {
     const MountedCase cases[] = {
-        {"bootloader: bank 5 fails", kFromBootloader, {"--failing-bank", "5"}},
-        {"application: bank 0 fails", kFromApplication, {"--failing-bank", "0"}},
+        {"bootloader: bank 5 fails", kFromBootloader, "--failing-bank 5"},
+        {"application: bank 0 fails", kFromApplication, "--failing-bank 0"},
     };
     for (const MountedCase& c : cases) {
         play(c);
