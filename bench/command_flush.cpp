@@ -22,7 +22,7 @@ protected:
 // Microseconds per query; -1 when a query failed.
 double timeQueries(platform::VolumeLayer& layer, int count) {
     platform::setVolumeLayer(&layer);
-    resetDumperState();
+    resetDumperProcess();
     if (!findDumper(0)) {
         return -1;
     }

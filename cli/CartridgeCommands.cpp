@@ -6,33 +6,20 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSocketNotifier>
-#include <QTimer>
-
-#include <fcntl.h>
-#include <signal.h>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <iterator>
-#include <memory>
 #include <optional>
 
 #include "cli/CatalogueOptions.h"
 #include "cli/CliCommand.h"
 #include "cli/ProgressBar.h"
+#include "cli/StopSignals.h"
 #include "device/HostOutputHold.h"
 #include "operations/FamicomThread.h"
+#include "operations/Operation.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RunReport.h"
 #include "shell/SettingsOptions.h"
@@ -204,178 +191,6 @@ int parse(const CliCommand& cmd, const std::vector<std::string>& args, Request* 
     return kExitSuccess;
 }
 
-#ifdef _WIN32
-
-// Ctrl-C, Ctrl-Break and closing the console become an interrupt of the
-// worker. The system calls the handler on a thread of its own, which only
-// notes the interrupt; the event loop looks for it ten times a second. A
-// second Ctrl-C or Ctrl-Break ends the program at once (the system's own
-// handler runs). A console that closes (or a logoff, a shutdown) is a
-// hang-up: the system ends the process as soon as the handler returns, so the
-// handler waits for the run to end (a save-RAM write to be finished) for as
-// long as the system gives it, and it never counts as the second interrupt.
-std::atomic<int> gSignalCount{0};
-std::atomic<bool> gInterruptPending{false};
-std::atomic<bool> gRunOver{false};
-
-// Below the 5 s that the system waits for a handler of a closing console.
-constexpr int kClosingWaitMs = 4500;
-
-BOOL WINAPI onConsoleControl(DWORD event) {
-    const bool closing =
-        event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
-    if (closing) {
-        if (gSignalCount.fetch_add(1) == 0) {
-            gInterruptPending.store(true);
-        }
-        for (int waited = 0; waited < kClosingWaitMs && !gRunOver.load(); waited += 50) {
-            Sleep(50);
-        }
-        return TRUE;
-    }
-    if (gSignalCount.fetch_add(1) > 0) {
-        return FALSE;
-    }
-    gInterruptPending.store(true);
-    return TRUE;
-}
-
-class StopSignals {
-public:
-    StopSignals() {
-        gRunOver.store(false);
-        installed_ = SetConsoleCtrlHandler(onConsoleControl, TRUE) != 0;
-    }
-    ~StopSignals() {
-        gRunOver.store(true);
-        timer_.reset();
-        if (installed_) {
-            SetConsoleCtrlHandler(onConsoleControl, FALSE);
-        }
-        gSignalCount.store(0);
-        gInterruptPending.store(false);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    // Calls onStop on context's thread when the first interrupt arrives.
-    void watch(QObject* context, std::function<void()> onStop) {
-        if (!installed_) {
-            return;
-        }
-        timer_ = std::make_unique<QTimer>();
-        QObject::connect(timer_.get(), &QTimer::timeout, context, [this, onStop] {
-            if (gInterruptPending.exchange(false)) {
-                signal_ = SIGINT;
-                onStop();
-            }
-        });
-        timer_->start(100);
-    }
-    // The signal that arrived (SIGINT for any console interrupt), 0 for none.
-    int received() const { return signal_; }
-
-private:
-    bool installed_ = false;
-    std::unique_ptr<QTimer> timer_;
-    int signal_ = 0;
-};
-
-#else
-
-// Ctrl-C, SIGTERM and SIGHUP (the terminal closed) become an interrupt of the
-// worker: the handler only writes the signal's number into a pipe that the
-// event loop watches. A second Ctrl-C or SIGTERM ends the program at once, by
-// the signal itself; a hang-up never does (the terminal and the shell may
-// both tell of it, and nobody is there to mean it). A reader of the output
-// that went away (a pipe) must not end the program either: SIGPIPE is
-// ignored while the operation runs, and the lost output is not written.
-int gSignalPipe[2] = {-1, -1};
-std::atomic<int> gSignalCount{0};
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-
-void onStopSignal(int signo) {
-    if (signo == SIGHUP && gSignalCount.load() > 0) {
-        return;
-    }
-    if (gSignalCount.fetch_add(1) > 0) {
-        ::signal(signo, SIG_DFL);
-        ::raise(signo);
-        return;
-    }
-    const int saved = errno;
-    const char byte = static_cast<char>(signo);
-    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-class StopSignals {
-public:
-    StopSignals() {
-        if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-            return;
-        }
-        struct sigaction action = {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-            ::sigaction(kStopSignals[i], kStopSignals[i] == SIGPIPE ? &ignore : &action,
-                        &previous_[i]);
-        }
-        installed_ = true;
-    }
-    ~StopSignals() {
-        notifier_.reset();
-        if (installed_) {
-            for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-                ::sigaction(kStopSignals[i], &previous_[i], nullptr);
-            }
-            ::close(gSignalPipe[0]);
-            ::close(gSignalPipe[1]);
-            gSignalPipe[0] = gSignalPipe[1] = -1;
-        }
-        gSignalCount.store(0);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    // Calls onStop on context's thread when the first signal arrives.
-    void watch(QObject* context, std::function<void()> onStop) {
-        if (!installed_) {
-            return;
-        }
-        notifier_ = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, context, [this, onStop] {
-            if (take() != 0) {
-                onStop();
-            }
-        });
-    }
-    // The signal that arrived, 0 for none.
-    int received() const { return signal_; }
-
-private:
-    int take() {
-        char byte = 0;
-        if (::read(gSignalPipe[0], &byte, 1) == 1) {
-            signal_ = static_cast<unsigned char>(byte);
-        }
-        return signal_;
-    }
-
-    bool installed_ = false;
-    struct sigaction previous_[std::size(kStopSignals)] = {};
-    std::unique_ptr<QSocketNotifier> notifier_;
-    int signal_ = 0;
-};
-
-#endif
-
 void printEntry(ProgressBar& bar, const QString& text) {
     bar.clear();
     const QByteArray bytes = text.toUtf8();
@@ -388,7 +203,7 @@ void printEntry(ProgressBar& bar, const QString& text) {
 }
 
 // The launch and the run, as the FC tab does them once its checks passed.
-int launch(int operation, Request request) {
+int launch(Operation operation, Request request) {
     int argc = 1;
     char name[] = "fcdumper-cli";
     char* argv[] = {name, nullptr};
@@ -410,8 +225,8 @@ int launch(int operation, Request request) {
         if (request.report.empty() || reportRefused) {
             return status;
         }
-        const RunSummary run =
-            worker.summary.ran ? worker.summary : unstartedRun(operation, request.settings, file);
+        const RunSummary& last = worker.runState().summary;
+        const RunSummary run = last.ran ? last : unstartedRun(operation, request.settings, file);
         if (!saveRunReport(reportPath, runReportText(run, console, QDateTime::currentDateTime()))) {
             std::fprintf(stderr, "fcdumper-cli: the report could not be written to %s\n",
                          request.report.c_str());
@@ -449,7 +264,7 @@ int launch(int operation, Request request) {
         }
         worker.interrupt();
         // Only the write itself is finished; the reads around it stop.
-        say(worker.scriptOperation.load() == kWriteSave
+        say(operationRow(worker.runState().scriptOperation.load()).finishedWhole
                 ? QStringLiteral("Interrupt: the save-RAM write is finished "
                                  "first, so that it is never left half done. "
                                  "Press Ctrl-C again to stop at once.")
@@ -477,8 +292,8 @@ int launch(int operation, Request request) {
     return finish(result == 1 ? kExitSuccess : kExitFailure);
 }
 
-int runOperation(const char* name, int operation, const std::vector<std::string>& args) {
-    const CliCommand& cmd = command(name);
+int runOperation(Operation operation, const std::vector<std::string>& args) {
+    const CliCommand& cmd = command(operationRow(operation).command);
     Request request;
     const int parsed = parse(cmd, args, &request);
     if (parsed != kExitSuccess) {
@@ -492,7 +307,7 @@ int runOperation(const char* name, int operation, const std::vector<std::string>
     if (operation == kFlashRom && request.sizesGiven) {
         return usageError(cmd, "flash takes the mapper and the sizes from the image's header");
     }
-    if ((operation == kReadSave || operation == kWriteSave) && request.settings.ramSize == 0) {
+    if (operationRow(operation).saveRam() && request.settings.ramSize == 0) {
         std::printf("%s\n",
                     qPrintable(QCoreApplication::translate("MainTab", "Please set ram size.")));
         return usageError(cmd, "--ram is needed");
@@ -503,17 +318,17 @@ int runOperation(const char* name, int operation, const std::vector<std::string>
 }  // namespace
 
 int runDumpCommand(const std::vector<std::string>& args) {
-    return runOperation("dump", kDumpRom, args);
+    return runOperation(kDumpRom, args);
 }
 
 int runReadRamCommand(const std::vector<std::string>& args) {
-    return runOperation("read-ram", kReadSave, args);
+    return runOperation(kReadSave, args);
 }
 
 int runWriteRamCommand(const std::vector<std::string>& args) {
-    return runOperation("write-ram", kWriteSave, args);
+    return runOperation(kWriteSave, args);
 }
 
 int runFlashCommand(const std::vector<std::string>& args) {
-    return runOperation("flash", kFlashRom, args);
+    return runOperation(kFlashRom, args);
 }

@@ -1,19 +1,11 @@
 #include "cli/DbEntryCommand.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 
 #include "cli/CliCommand.h"
+#include "cli/RegularFile.h"
 #include "data/gamedb/generator/GameDatabaseSource.h"
 #include "identification/Crc32.h"
 
@@ -114,75 +106,33 @@ bool readHeader(const std::vector<uint8_t>& file, uint64_t fileSize, Image* imag
     return true;
 }
 
-#ifdef _WIN32
-// Windows has no FIFOs to wait on; files open in binary mode.
-constexpr int kOpenFlags = O_RDONLY | O_BINARY;
-
-int readSome(int fd, uint8_t* into, size_t length, off_t offset) {
-    if (::_lseeki64(fd, offset, SEEK_SET) < 0) {
-        return -1;
-    }
-    return ::_read(fd, into, static_cast<unsigned>(std::min<size_t>(length, 1u << 30)));
-}
-#else
-constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-
-ssize_t readSome(int fd, uint8_t* into, size_t length, off_t offset) {
-    return ::pread(fd, into, length, offset);
-}
-#endif
-
-// Reads `length` bytes at `offset`; false when the file ends first or fails.
-bool readAt(int fd, uint8_t* into, size_t length, off_t offset) {
-    while (length > 0) {
-        const auto n = readSome(fd, into, length, offset);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        into += n;
-        length -= static_cast<size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
 // Reads the header and then only what it declares (trainer, PRG, CHR), never
 // the rest of a file that may be anything; false with a message otherwise.
 // The open does not wait on a FIFO, and what is read is what was checked.
 bool loadImage(const std::string& path, std::vector<uint8_t>* file, Image* image,
                std::string* error) {
-    const int fd = ::open(path.c_str(), kOpenFlags);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    const RegularFile in(path);
+    if (!in.isOpen()) {
         *error = "cannot be read";
         return false;
     }
-    bool ok = false;
-    if (!S_ISREG(st.st_mode)) {
+    if (!in.isRegular()) {
         *error = "not a regular file";
-    } else {
-        file->assign(kHeaderLength, 0);
-        const size_t headerBytes =
-            std::min<uint64_t>(kHeaderLength, static_cast<uint64_t>(st.st_size));
-        file->resize(readAt(fd, file->data(), headerBytes, 0) ? headerBytes : 0);
-        if (readHeader(*file, static_cast<uint64_t>(st.st_size), image, error)) {
-            const size_t needed = image->prgOffset + image->prgSize + image->chrSize;
-            file->resize(needed);
-            ok = readAt(fd, file->data() + kHeaderLength, needed - kHeaderLength,
-                        static_cast<off_t>(kHeaderLength));
-            if (!ok) {
-                *error = "the file ended while it was read";
-            }
-        }
+        return false;
     }
-    ::close(fd);
-    return ok;
+    file->assign(kHeaderLength, 0);
+    const size_t headerBytes = std::min<uint64_t>(kHeaderLength, in.size());
+    file->resize(in.readAt(file->data(), headerBytes, 0) ? headerBytes : 0);
+    if (!readHeader(*file, in.size(), image, error)) {
+        return false;
+    }
+    const size_t needed = image->prgOffset + image->prgSize + image->chrSize;
+    file->resize(needed);
+    if (!in.readAt(file->data() + kHeaderLength, needed - kHeaderLength, kHeaderLength)) {
+        *error = "the file ended while it was read";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -27,73 +27,74 @@ const CliCommand& command() {
 }
 
 // The settings the Info flow chooses, with the panel's rule that a value
-// without a list entry is not taken. Nothing is chosen before the flow runs.
-class ChosenSettings : public CartridgeSettingsSink {
-public:
+// without a list entry is not taken. Nothing is chosen before the flow runs:
+// every field it may set starts unset.
+constexpr int kUnset = -1;
+
+CartridgeSettings unchosen(std::optional<int> mapper, bool oldAdapter) {
+    CartridgeSettings settings;
     // --mapper N: the mapper an unknown cartridge is probed as.
-    explicit ChosenSettings(std::optional<int> mapper) : given_(mapper) {}
+    settings.mmcType = mapper.value_or(kUnset);
+    settings.mirType = kUnset;
+    settings.prgSize = kUnset;
+    settings.chrSize = kUnset;
+    settings.ramSize = kUnset;
+    settings.oldAdapter = oldAdapter;
+    return settings;
+}
 
-    int currentMmcType() const override { return mapper_ ? *mapper_ : given_.value_or(-1); }
-    // Whether the flow chose any setting.
-    bool chose() const {
-        return mapper_ || mir_.chosen || prg_.chosen || chr_.chosen || ram_.chosen;
-    }
-
-    void selectMmcType(int mapper) override {
-        if (mapper >= 0 && mapper <= 255) {
-            mapper_ = mapper;
-        }
-    }
-    void selectPrgSize(int bytes) override { select(prgSizeOptions, bytes, &prg_); }
-    void selectChrSize(int bytes) override { select(chrSizeOptions, bytes, &chr_); }
-    void selectMirType(int code) override { select(mirTypeOptions, code, &mir_); }
-    void setPrgCRC(int) override {}
-    void selectRamSize(int bytes) override { select(ramSizeOptions, bytes, &ram_); }
-
-    // "--mapper 0 --mirroring HORIZONTAL --prg 16K --chr 8K --ram NONE". A value
-    // the lists do not have is left out and explained in *unlisted.
-    std::string options(std::vector<std::string>* unlisted) const {
-        std::string out;
-        if (mapper_ || given_) {
-            out = "--mapper " + std::to_string(mapper_ ? *mapper_ : *given_);
-        }
-        for (const Choice* c : {&mir_, &prg_, &chr_, &ram_}) {
-            if (c->chosen) {
-                // The list labels have blanks ("16 K"); an option value must not.
-                std::string label = c->chosen->label;
-                label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
-                out += (out.empty() ? "" : " ") + std::string(c->option) + " " + label;
-            } else if (c->asked) {
-                unlisted->push_back(std::string(c->option) + ": the list has no entry for " +
-                                    std::to_string(*c->asked) + c->unit + "; choose one by hand.");
-            }
-        }
-        return out;
-    }
-
-private:
-    struct Choice {
-        const char* option;
-        const char* unit;
-        const OptionEntry* chosen = nullptr;
-        std::optional<int> asked;
-    };
-
-    template <typename Table>
-    static void select(const Table& table, int value, Choice* choice) {
-        choice->asked = value;
-        if (const OptionEntry* entry = findOptionByValue(table, value)) {
-            choice->chosen = entry;
-        }
-    }
-
-    std::optional<int> given_;
-    std::optional<int> mapper_;
-    Choice mir_{"--mirroring", " (mirroring code)", nullptr, std::nullopt};
-    Choice prg_{"--prg", " bytes", nullptr, std::nullopt};
-    Choice chr_{"--chr", " bytes", nullptr, std::nullopt};
-    Choice ram_{"--ram", " bytes", nullptr, std::nullopt};
+struct Choice {
+    const char* option;
+    const char* unit;
+    int value;  // kUnset when the flow did not set it
+    const OptionEntry* entry;
 };
+
+template <typename Table>
+Choice choice(const char* option, const char* unit, const Table& table, int value) {
+    return {option, unit, value, value == kUnset ? nullptr : findOptionByValue(table, value)};
+}
+
+std::vector<Choice> choices(const CartridgeSettings& s) {
+    return {choice("--mirroring", " (mirroring code)", mirTypeOptions, s.mirType),
+            choice("--prg", " bytes", prgSizeOptions, s.prgSize),
+            choice("--chr", " bytes", chrSizeOptions, s.chrSize),
+            choice("--ram", " bytes", ramSizeOptions, s.ramSize)};
+}
+
+// Whether the flow chose any setting the lists offer (or another mapper).
+bool chose(const CartridgeSettings& before, const CartridgeSettings& after) {
+    if (after.mmcType != before.mmcType) {
+        return true;
+    }
+    for (const Choice& c : choices(after)) {
+        if (c.entry) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "--mapper 0 --mirroring HORIZONTAL --prg 16K --chr 8K --ram NONE". A value
+// the lists do not have is left out and explained in *unlisted.
+std::string options(const CartridgeSettings& s, std::vector<std::string>* unlisted) {
+    std::string out;
+    if (s.mmcType >= 0 && s.mmcType <= 255) {
+        out = "--mapper " + std::to_string(s.mmcType);
+    }
+    for (const Choice& c : choices(s)) {
+        if (c.entry) {
+            // The list labels have blanks ("16 K"); an option value must not.
+            std::string label = c.entry->label;
+            label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
+            out += (out.empty() ? "" : " ") + std::string(c.option) + " " + label;
+        } else if (c.value != kUnset) {
+            unlisted->push_back(std::string(c.option) + ": the list has no entry for " +
+                                std::to_string(c.value) + c.unit + "; choose one by hand.");
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -161,11 +162,16 @@ int runInfoCommand(const std::vector<std::string>& args) {
         }
         return probeCartridge(board, output.say);
     };
-    ChosenSettings settings(mapper);
-    const bool identified = runInfoFlow(oldAdapter, output, settings);
-    if (identified || settings.chose()) {
+    const CartridgeSettings before = unchosen(mapper, oldAdapter);
+    CartridgeSettings settings = before;
+    const bool identified = runInfoFlow(output, settings);
+    // As in the panel, a mapper outside the list is not taken.
+    if (settings.mmcType < 0 || settings.mmcType > 255) {
+        settings.mmcType = before.mmcType;
+    }
+    if (identified || chose(before, settings)) {
         std::vector<std::string> unlisted;
-        std::printf("%s\n", settings.options(&unlisted).c_str());
+        std::printf("%s\n", options(settings, &unlisted).c_str());
         for (const std::string& line : unlisted) {
             std::printf("%s\n", line.c_str());
         }

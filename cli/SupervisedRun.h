@@ -6,6 +6,7 @@
 // SIGHUP) on to the child once and, at the second, ends at once with a
 // message even when the child cannot. A hang-up told twice counts once, and
 // never as the second. Ctrl-Z stops both. On Windows the command runs here.
+// One implementation per system (platform/<system>SupervisedRun.cpp).
 #pragma once
 
 #include <string>

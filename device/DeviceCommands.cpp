@@ -8,19 +8,13 @@
 
 #include "device/CommandFrame.h"
 #include "device/DumperLink.h"
+#include "device/DumperProcess.h"
 #include "device/FlashCipher.h"
 
 namespace {
 
 constexpr DeviceOps kDeviceOps = {readData,           readData,     ppuWriteBytes, cpuWriteBytes,
                                   cpuWriteFlashBytes, prgFlashData, chrFlashData,  ramWriteBytes};
-std::atomic<bool> gDeviceOpsFilled{false};
-
-std::mutex gCipherMutex;
-FlashCipher& flashCipher() {
-    static FlashCipher cipher;
-    return cipher;
-}
 
 std::vector<uint8_t> frames(uint32_t count) {
     return std::vector<uint8_t>(count * frame::kSize);
@@ -61,7 +55,8 @@ uint32_t writeBatch(uint8_t opcode, const uint32_t* addresses, const uint32_t* v
 uint32_t flashData(uint8_t opcode, uint32_t address, const uint8_t* data, uint32_t count) {
     const uint32_t chunks = (count + frame::kMaxFlashChunk - 1) / frame::kMaxFlashChunk;
     std::vector<uint8_t> buffer = frames(chunks);
-    std::lock_guard<std::mutex> lock(gCipherMutex);
+    DumperProcess& process = dumperProcess();
+    std::lock_guard<std::mutex> lock(process.cipherMutex);
     for (uint32_t i = 0; i < chunks; ++i) {
         uint8_t* f = buffer.data() + i * frame::kSize;
         const uint32_t start = i * frame::kMaxFlashChunk;
@@ -69,7 +64,7 @@ uint32_t flashData(uint8_t opcode, uint32_t address, const uint8_t* data, uint32
         putCartridgeHeader(f, opcode, address + start, length);
         std::memcpy(f + frame::kDataOffset, data + start, length);
         // Flash data never goes out in clear: without a working cipher nothing is sent.
-        if (!flashCipher().encipher(f + frame::kDataOffset)) {
+        if (!process.flashCipher().encipher(f + frame::kDataOffset)) {
             return 0;
         }
     }
@@ -79,15 +74,11 @@ uint32_t flashData(uint8_t opcode, uint32_t address, const uint8_t* data, uint32
 }  // namespace
 
 const DeviceOps* deviceOps() {
-    return gDeviceOpsFilled.load() ? &kDeviceOps : nullptr;
-}
-
-void resetDeviceOps() {
-    gDeviceOpsFilled.store(false);
+    return dumperProcess().deviceOpsFilled.load() ? &kDeviceOps : nullptr;
 }
 
 uint32_t initDevice(uint8_t oldAdapter) {
-    gDeviceOpsFilled.store(true);
+    dumperProcess().deviceOpsFilled.store(true);
     std::vector<uint8_t> buffer = frames(1);
     buffer[1] = frame::kCartridgeClass;
     buffer[2] = frame::kInitDevice;
@@ -222,6 +213,7 @@ uint32_t restartDevice() {
 }
 
 bool keyFlashCipher(const uint8_t linkKey[8]) {
-    std::lock_guard<std::mutex> lock(gCipherMutex);
-    return flashCipher().setKey(linkKey);
+    DumperProcess& process = dumperProcess();
+    std::lock_guard<std::mutex> lock(process.cipherMutex);
+    return process.flashCipher().setKey(linkKey);
 }

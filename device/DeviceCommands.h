@@ -17,10 +17,9 @@ struct DeviceOps {
     uint32_t (*ramWrite)(uint32_t address, const uint8_t* data, uint32_t count);
 };
 
-// The table, or nullptr while no initDevice has been sent in this process.
+// The table, or nullptr while no initDevice has been sent in this process
+// (or since resetDumperProcess, DumperLink.h).
 const DeviceOps* deviceOps();
-// Empties the table again (tests only).
-void resetDeviceOps();
 
 // Cartridge commands (class 0x0E).
 uint32_t initDevice(uint8_t oldAdapter);

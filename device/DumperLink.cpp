@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/CommandFrame.h"
+#include "device/DumperProcess.h"
 #include "device/platform/VolumeLayer.h"
 
 namespace {
@@ -13,27 +14,20 @@ namespace {
 constexpr uint32_t kReadAlignment = 1024;
 constexpr uint32_t kBounceSize = 2048;
 
-DumperState gState;
-
-// Guarded by the conversation mutex.
-int gDepth = 0;        // nesting of DumperConversations in the owning thread
-char gHeldLetter = 0;  // the volume held against other programs, 0 for none
-bool gVolumeHeld = false;
-DumperProblem gProblem = DumperProblem::None;
-std::string gProblemVolume;
-std::atomic<int> gBusyWaitMs{3000};
-std::atomic<uint64_t> gTransactions{0};
+DumperProcess& process() {
+    return dumperProcess();
+}
 
 void noteProblem(DumperProblem problem, char letter) {
-    gProblem = problem;
-    gProblemVolume = platform::volumeLayer().rootPath(letter);
+    process().problem = problem;
+    process().problemVolume = platform::volumeLayer().rootPath(letter);
 }
 
 void releaseVolume() {
-    if (gVolumeHeld) {
+    if (process().volumeHeld) {
         platform::volumeLayer().unlockVolume();
-        gVolumeHeld = false;
-        gHeldLetter = 0;
+        process().volumeHeld = false;
+        process().heldLetter = 0;
     }
 }
 
@@ -41,14 +35,14 @@ void releaseVolume() {
 // it or read from it; false (nothing may be sent) when another program holds
 // it for the whole wait or the volume is gone.
 bool holdVolume(char letter) {
-    if (gVolumeHeld && gHeldLetter == letter) {
+    if (process().volumeHeld && process().heldLetter == letter) {
         return true;
     }
     releaseVolume();
-    switch (platform::volumeLayer().lockVolume(letter, gBusyWaitMs.load())) {
+    switch (platform::volumeLayer().lockVolume(letter, process().busyWaitMs.load())) {
         case platform::LockStatus::Locked:
-            gVolumeHeld = true;
-            gHeldLetter = letter;
+            process().volumeHeld = true;
+            process().heldLetter = letter;
             return true;
         case platform::LockStatus::Busy:
             noteProblem(DumperProblem::Busy, letter);
@@ -66,11 +60,11 @@ uint32_t readDeviceFileHeld(const std::string& path, uint8_t* buffer, uint32_t l
 
 DumperConversation::DumperConversation(std::recursive_mutex& mutex) : mutex_(mutex) {
     mutex_.lock();
-    ++gDepth;
+    ++process().depth;
 }
 
 DumperConversation::~DumperConversation() {
-    if (--gDepth == 0) {
+    if (--process().depth == 0) {
         releaseVolume();
     }
     mutex_.unlock();
@@ -78,32 +72,38 @@ DumperConversation::~DumperConversation() {
 
 DumperProblem dumperProblem() {
     DumperConversation lock(dumperConversationMutex());
-    return gProblem;
+    return process().problem;
 }
 
 uint64_t dumperTransactionCount() {
-    return gTransactions.load();
+    return process().transactions.load();
 }
 
 std::string dumperProblemVolume() {
     DumperConversation lock(dumperConversationMutex());
-    return gProblemVolume;
+    return process().problemVolume;
 }
 
 void setDumperBusyWait(int milliseconds) {
-    gBusyWaitMs.store(milliseconds);
+    process().busyWaitMs.store(milliseconds);
 }
 
 DumperState& dumperState() {
-    return gState;
+    return process().state;
 }
 
-void resetDumperState() {
+void resetDumperProcess() {
     DumperConversation lock(dumperConversationMutex());
     releaseVolume();
-    gState = DumperState();
-    gProblem = DumperProblem::None;
-    gProblemVolume.clear();
+    DumperProcess& p = dumperProcess();
+    p.state = DumperState();
+    p.problem = DumperProblem::None;
+    p.problemVolume.clear();
+    p.busyWaitMs.store(DumperProcess::kDefaultBusyWaitMs);
+    p.transactions.store(0);
+    p.deviceOpsFilled.store(false);
+    std::lock_guard<std::mutex> cipher(p.cipherMutex);
+    p.cipher.reset();
 }
 
 std::recursive_mutex& dumperConversationMutex() {
@@ -112,7 +112,7 @@ std::recursive_mutex& dumperConversationMutex() {
 }
 
 std::string dumperFilePath(const char* fileName) {
-    return platform::volumeLayer().filePath(gState.driveLetter, fileName);
+    return platform::volumeLayer().filePath(process().state.driveLetter, fileName);
 }
 
 bool isOnDumperVolume(const std::string& path) {
@@ -134,13 +134,14 @@ bool isOnDumperVolume(const std::string& path) {
 bool checkDrive(char letter) {
     DumperConversation lock(dumperConversationMutex());
     platform::VolumeLayer& layer = platform::volumeLayer();
-    gState.driveLetter = letter;
+    process().state.driveLetter = letter;
     if (!layer.isRemovable(letter)) {
         return false;
     }
     std::string label;
     if (layer.volumeLabel(letter, &label)) {
-        std::snprintf(gState.driverLabel, sizeof gState.driverLabel, "%s", label.c_str());
+        std::snprintf(process().state.driverLabel, sizeof process().state.driverLabel, "%s",
+                      label.c_str());
     }
     // Any removable volume can carry files of these names: one whose files are
     // links (to a file of the computer) or not plain files of the volume is
@@ -158,24 +159,24 @@ bool checkDrive(char letter) {
                            kIdentityOffset, false) == 0) {
         return false;
     }
-    std::memcpy(gState.deviceIdentity, identity, kIdentityLength);
-    gState.deviceIdentity[kIdentityLength] = 0;
+    std::memcpy(process().state.deviceIdentity, identity, kIdentityLength);
+    process().state.deviceIdentity[kIdentityLength] = 0;
     return true;
 }
 
 bool findDumper(char letter) {
     DumperConversation lock(dumperConversationMutex());
-    gProblem = DumperProblem::None;
-    gProblemVolume.clear();
+    process().problem = DumperProblem::None;
+    process().problemVolume.clear();
     bool found = false;
     DumperProblem problem = DumperProblem::None;
     std::string problemVolume;
     // A dumper held by another program is skipped; the scan goes on to the next.
     auto examine = [&](char l) {
         found = checkDrive(l) && holdVolume(l);
-        if (!found && gProblem != DumperProblem::None && problem == DumperProblem::None) {
-            problem = gProblem;
-            problemVolume = gProblemVolume;
+        if (!found && process().problem != DumperProblem::None && problem == DumperProblem::None) {
+            problem = process().problem;
+            problemVolume = process().problemVolume;
         }
     };
     if (letter != 0) {
@@ -189,10 +190,10 @@ bool findDumper(char letter) {
             }
         }
     }
-    gProblem = found ? DumperProblem::None : problem;
-    gProblemVolume = found ? std::string() : problemVolume;
+    process().problem = found ? DumperProblem::None : problem;
+    process().problemVolume = found ? std::string() : problemVolume;
     if (!found) {
-        gState.driveLetter = 0;
+        process().state.driveLetter = 0;
     }
     return found;
 }
@@ -210,7 +211,7 @@ uint32_t readDeviceFileHeld(const std::string& path, uint8_t* buffer, uint32_t l
         return 0;
     }
     DumperConversation lock(dumperConversationMutex());
-    if (hold && !holdVolume(gState.driveLetter)) {
+    if (hold && !holdVolume(process().state.driveLetter)) {
         return 0;
     }
     platform::VolumeLayer& layer = platform::volumeLayer();
@@ -218,12 +219,12 @@ uint32_t readDeviceFileHeld(const std::string& path, uint8_t* buffer, uint32_t l
     const uint32_t skip = offset - base;
     uint32_t got = 0;
     auto read = [&](uint8_t* into, uint32_t count) {
-        gTransactions.fetch_add(1);
+        process().transactions.fetch_add(1);
         const platform::IoStatus status = layer.readUncached(path, base, into, count, &got);
         if (status == platform::IoStatus::Refused) {
-            noteProblem(DumperProblem::Refused, gState.driveLetter);
+            noteProblem(DumperProblem::Refused, process().state.driveLetter);
         } else if (status == platform::IoStatus::NoDirectIo) {
-            noteProblem(DumperProblem::NoDirectIo, gState.driveLetter);
+            noteProblem(DumperProblem::NoDirectIo, process().state.driveLetter);
         }
         return status == platform::IoStatus::Ok;
     };
@@ -263,15 +264,15 @@ uint32_t sendCommand(uint8_t* frames, uint32_t byteCount) {
         frame::stamp(frames + at);
     }
     DumperConversation lock(dumperConversationMutex());
-    if (!holdVolume(gState.driveLetter)) {
+    if (!holdVolume(process().state.driveLetter)) {
         return 0;
     }
     uint32_t written = 0;
-    gTransactions.fetch_add(1);
+    process().transactions.fetch_add(1);
     const platform::IoStatus status = platform::volumeLayer().writeReplacing(
         dumperFilePath(kCommandFileName), frames, byteCount, &written);
     if (status == platform::IoStatus::Refused) {
-        noteProblem(DumperProblem::Refused, gState.driveLetter);
+        noteProblem(DumperProblem::Refused, process().state.driveLetter);
     }
     return status == platform::IoStatus::Ok ? written : 0;
 }

@@ -29,8 +29,12 @@ struct DumperState {
 // The process-wide record. Read it under a DumperConversation when another
 // thread may be talking to the dumper.
 DumperState& dumperState();
-// Back to the start-up state (tests; never needed by the program itself).
-void resetDumperState();
+// The whole process-wide state of the dumper link back to the start-up
+// state: no dumper found, no volume held, no problem, no transactions, the
+// device operations table empty (DeviceCommands.h), the flash cipher keyed
+// with zeros and the default busy wait. For the tests and the in-process
+// emulated dumper; the program itself never needs it.
+void resetDumperProcess();
 
 // The dumper carries one conversation at a time. Every function here holds a
 // DumperConversation while it runs; a caller that needs several steps without
@@ -95,6 +99,10 @@ uint32_t readHostFile(const std::string& path, uint8_t* buffer, uint32_t length,
 // True when the path names a regular file (after its symlinks).
 bool isRegularHostFile(const std::string& path);
 
+// Whether two names of files on the computer that differ in case only name
+// the same file: on Windows they do, on Linux they name two.
+bool hostFileNamesIgnoreCase();
+
 // Why writeHostFile wrote nothing.
 enum class HostWriteProblem {
     None,
@@ -126,6 +134,21 @@ enum class HostWriteProblem {
 // first; when it does not fit, nothing of the old file changes (NoSpace).
 uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t length,
                        HostWriteProblem* problem = nullptr);
+
+// How createHostFile ended.
+enum class HostCreateStatus {
+    Created,     // written whole and flushed to the disk, its name too
+    Exists,      // a file of that name exists; nothing was touched
+    NoNewFile,   // the folder takes no new file
+    NotWhole,    // the disk did not take the whole file; none is left
+    NotFlushed,  // the data could not be flushed to the disk; none is left
+};
+
+// Creates a new file on the computer, never one that exists (exclusively, so
+// that no older file is replaced), with `length` bytes; the data and the
+// new name are flushed to the disk before it returns. A failed write leaves
+// no partial file.
+HostCreateStatus createHostFile(const std::string& path, const uint8_t* data, uint32_t length);
 
 // Where a write of writeHostFile(path) lands: the absolute path after the
 // symlinks of its last component and of its folders; empty when its folder

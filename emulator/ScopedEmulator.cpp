@@ -1,6 +1,5 @@
 #include "emulator/ScopedEmulator.h"
 
-#include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
 
 namespace emu {
@@ -20,8 +19,7 @@ ScopedEmulator::ScopedEmulator(const EmulatorOptions& options,
 }
 
 void ScopedEmulator::install() {
-    resetDumperState();
-    resetDeviceOps();
+    resetDumperProcess();
     if (ok_) {
         layer_.attach(letter_, &dumper_);
     }
@@ -31,8 +29,7 @@ void ScopedEmulator::install() {
 ScopedEmulator::~ScopedEmulator() {
     platform::setVolumeLayer(nullptr);
     dumper_.stop(nullptr);
-    resetDumperState();
-    resetDeviceOps();
+    resetDumperProcess();
 }
 
 bool ScopedEmulator::stop() {

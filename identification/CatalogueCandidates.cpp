@@ -82,8 +82,7 @@ QString commonCandidateName(const QStringList& names) {
 
 CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCrc,
                                      const std::function<void(const QString&)>& say,
-                                     CartridgeSettingsSink& settings,
-                                     const UserCatalogueSet* user) {
+                                     CartridgeSettings& settings, const UserCatalogueSet* user) {
     CatalogueCandidates result;
     const std::vector<const CatalogueEntry*> found = findCatalogueTail(catalogue, tailCrc);
     result.count = static_cast<int>(found.size());
@@ -126,14 +125,13 @@ CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCr
                 .arg(first.mapper));
         return result;
     }
-    settings.selectMmcType(first.mapper);
-    settings.selectPrgSize(selectable(first.prgSize));
-    settings.selectChrSize(selectable(first.chrSize));
-    settings.selectMirType(first.mirroring);
+    settings.mmcType = first.mapper;
+    settings.prgSize = selectable(first.prgSize);
+    settings.chrSize = selectable(first.chrSize);
+    settings.mirType = first.mirroring;
     // Without CHR the whole-ROM CRC is the PRG CRC; otherwise it is not known.
-    settings.setPrgCRC(
-        found.size() == 1 && first.chrSize == 0 ? static_cast<int>(found.front()->romCrc) : 0);
-    settings.selectRamSize(first.ramSize);
+    settings.prgCRC = found.size() == 1 && first.chrSize == 0 ? found.front()->romCrc : 0;
+    settings.ramSize = first.ramSize;
     say(tr("Settings taken from the catalogue."));
     result.agree = true;
     return result;

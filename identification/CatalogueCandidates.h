@@ -10,7 +10,7 @@
 
 struct Catalogue;
 struct UserCatalogueSet;
-class CartridgeSettingsSink;
+struct CartridgeSettings;
 
 struct CatalogueCandidates {
     int count = 0;       // entries with the tail CRC
@@ -20,12 +20,12 @@ struct CatalogueCandidates {
 };
 
 // Says "Catalogue: <name>" for each candidate (at most 10, then how many more)
-// and whether the settings were set. Texts in the context "MainTab". Where a
-// user's NES 2.0 database lists a candidate's image (same CRC-32 and size),
-// its header stands in for the catalogue's, and the line names the file.
+// and whether the settings were set (each field, as the headers list it). Texts in the context
+// "MainTab". Where a user's NES 2.0 database lists a candidate's image (same CRC-32 and size), its
+// header stands in for the catalogue's, and the line names the file.
 CatalogueCandidates consultCatalogue(const Catalogue& catalogue, uint32_t tailCrc,
                                      const std::function<void(const QString&)>& say,
-                                     CartridgeSettingsSink& settings,
+                                     CartridgeSettings& settings,
                                      const UserCatalogueSet* user = nullptr);
 
 // The name several candidates share: the whole name when they are all the

@@ -48,13 +48,12 @@ constexpr int kLastMapper = 255;
 // probe, for the mapper the candidates share, else the mapper of the
 // settings, proposes the sizes.
 void probeUnsettled(const CatalogueCandidates& candidates, const InfoFlowOutput& output,
-                    const std::function<void(const QString&)>& say,
-                    CartridgeSettingsSink& settings) {
+                    const std::function<void(const QString&)>& say, CartridgeSettings& settings) {
     if (!output.probe || candidates.mapper > kLastMapper) {
         return;
     }
     const bool fromCandidates = candidates.mapper >= 0;
-    const int mapper = fromCandidates ? candidates.mapper : settings.currentMmcType();
+    const int mapper = fromCandidates ? candidates.mapper : settings.mmcType;
     if (mapper > kLastMapper) {
         return;
     }
@@ -71,19 +70,19 @@ void probeUnsettled(const CatalogueCandidates& candidates, const InfoFlowOutput&
         return;
     }
     if (fromCandidates) {
-        settings.selectMmcType(mapper);
+        settings.mmcType = mapper;
     }
-    settings.selectPrgSize(sizes->prgSize);
-    settings.selectChrSize(sizes->chrSize);
+    settings.prgSize = sizes->prgSize;
+    settings.chrSize = sizes->chrSize;
 }
 
 }  // namespace
 
-bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings) {
-    return runInfoFlow(oldAdapter, output, settings, builtInGameDatabase());
+bool runInfoFlow(const InfoFlowOutput& output, CartridgeSettings& settings) {
+    return runInfoFlow(output, settings, builtInGameDatabase());
 }
 
-bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings,
+bool runInfoFlow(const InfoFlowOutput& output, CartridgeSettings& settings,
                  const GameDatabase& database) {
     auto say = [&output](const QString& text) {
         if (output.say) {
@@ -121,7 +120,7 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
             printableDeviceText(reinterpret_cast<const char*>(state.deviceIdentity)).c_str()));
     say(QCoreApplication::translate("MainTab", "\r\n"));
 
-    if (initDevice(oldAdapter ? 1 : 0) == 0) {
+    if (initDevice(settings.oldAdapter ? 1 : 0) == 0) {
         say(QCoreApplication::translate("MainTab", "Initialize device error."));
         return false;
     }
@@ -197,23 +196,23 @@ bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSetting
     if (info.unknown & kUnknownMapper) {
         unknown << tr("mapper");
     } else {
-        settings.selectMmcType(info.mapper);
+        settings.mmcType = info.mapper;
     }
-    settings.selectPrgSize(static_cast<int>(info.prgSize));
+    settings.prgSize = static_cast<int>(info.prgSize);
     if (info.unknown & kUnknownChrSize) {
         unknown << tr("CHR size");
     } else {
-        settings.selectChrSize(static_cast<int>(info.chrSize));
+        settings.chrSize = static_cast<int>(info.chrSize);
     }
     if (info.unknown & kUnknownMirroring) {
         unknown << tr("mirroring");
     } else {
-        settings.selectMirType(info.mirroring);
+        settings.mirType = info.mirroring;
     }
     if (!(info.unknown & kUnknownPrgCrc)) {
-        settings.setPrgCRC(static_cast<int>(info.prgCrc));
+        settings.prgCRC = info.prgCrc;
     }
-    settings.selectRamSize(ramSizeFor(info));
+    settings.ramSize = ramSizeFor(info);
     if (!unknown.isEmpty()) {
         say(tr("Not in the database, check before dumping: %1").arg(unknown.join(tr(", "))));
     }

@@ -10,24 +10,9 @@
 #include <functional>
 #include <optional>
 
-struct GameDatabase;
+#include "identification/CartridgeSettings.h"
 
-// Where the flow puts the settings of an identified cartridge (the main tab's
-// Settings panel, or the CLI's record of them). Same contract as the panel's
-// select operations: a value without a list entry changes nothing.
-class CartridgeSettingsSink {
-public:
-    virtual ~CartridgeSettingsSink() = default;
-    virtual void selectMmcType(int mapper) = 0;
-    virtual void selectPrgSize(int bytes) = 0;
-    virtual void selectChrSize(int bytes) = 0;
-    virtual void selectMirType(int code) = 0;
-    virtual void setPrgCRC(int crc) = 0;
-    virtual void selectRamSize(int bytes) = 0;
-    // The mapper the settings hold now, which an unknown cartridge is probed
-    // as; -1 when none is chosen.
-    virtual int currentMmcType() const { return -1; }
-};
+struct GameDatabase;
 
 // The sizes a board's probe found: PRG and CHR ROM in bytes, CHR 0 for CHR RAM.
 struct ProbedSizes {
@@ -50,13 +35,16 @@ struct InfoFlowOutput {
     std::function<std::optional<ProbedSizes>(int mapper)> probe;
 };
 
-// Runs the whole sequence once; lines are translated in the context "MainTab".
-// True when the cartridge was found in the database, or its catalogue
-// candidates agreed, and the settings were set. A cartridge neither settles is
-// probed for the mapper its catalogue candidates share, else for the mapper the
-// settings hold, and the sizes the probe proposes are set (with that mapper);
-// on every other path the settings are left as they were.
-bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings);
+// Runs the whole sequence once, initializing the dumper with the settings'
+// oldAdapter; lines are translated in the context "MainTab". True when the
+// cartridge was found in the database, or its catalogue candidates agreed,
+// and the settings were set. A cartridge neither settles is probed for the
+// mapper its catalogue candidates share, else for the settings' mmcType
+// (none when it is negative), and the sizes the probe proposes are set (with
+// that mapper); on every other path the settings are left as they were.
+// Values are set as they were found: whoever shows the settings keeps only
+// those its lists offer (Settings::select).
+bool runInfoFlow(const InfoFlowOutput& output, CartridgeSettings& settings);
 // The same against another pair of tables (tests).
-bool runInfoFlow(bool oldAdapter, const InfoFlowOutput& output, CartridgeSettingsSink& settings,
+bool runInfoFlow(const InfoFlowOutput& output, CartridgeSettings& settings,
                  const GameDatabase& database);

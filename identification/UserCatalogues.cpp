@@ -46,11 +46,6 @@ QString UserCatalogueSet::fileName(const UserCatalogueEntry& entry) const {
                                                         : QString();
 }
 
-QString userCatalogueFolder() {
-    const QString data = userDataFolder();
-    return data.isEmpty() ? QString() : data + "/catalogue";
-}
-
 QStringList userCatalogueFiles() {
     const QString folder = userCatalogueFolder();
     if (folder.isEmpty()) {

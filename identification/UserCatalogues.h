@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "identification/CatalogueFile.h"
+#include "identification/UserDataFolder.h"
 
 struct UserCatalogueSet {
     QStringList files;  // the files read, in order; UserCatalogueEntry::file indexes them
@@ -32,10 +33,8 @@ struct CatalogueLoad {
     QStringList lines;
 };
 
-// <data home>/fcdumper/catalogue: data home as for the user's mapper scripts.
-// Empty without a data home.
-QString userCatalogueFolder();
-// The files in it (not hidden ones, not folders), in name order.
+// The files of userCatalogueFolder() (UserDataFolder.h) (not hidden ones, not folders), in name
+// order.
 QStringList userCatalogueFiles();
 
 // Reads the files now: those of the folder, which must be regular files, then

@@ -49,13 +49,14 @@ std::optional<ProbedSizes> probeCartridge(int mapper,
     if (usersOwn) {
         say(tr("Using your own mapper script instead of the shipped one:") + "\n" + script);
     }
-    // The handle d of the probe's natives and the receiver of its log; never started.
+    // The worker whose script the probe runs and whose log it writes; never started.
     FamicomThread context;
     context.scriptPath = script;
     QObject::connect(&context, &FamicomThread::log, [&say](const QString& text) { say(text); });
+    OperationRun run(context);
     ProbeSession session;
     const ScriptAnswer answer = runScriptQuery(
-        &context, "probe",
+        run, "probe",
         {static_cast<int32_t>(kLargestPrgSize), static_cast<int32_t>(kLargestChrSize)}, &session);
     switch (answer.status) {
         case ScriptAnswer::NotDefined:
@@ -67,8 +68,8 @@ std::optional<ProbedSizes> probeCartridge(int mapper,
             say(tr("The probe could not tell the sizes: nothing is proposed."));
             return std::nullopt;
         case ScriptAnswer::Failed:
-            if (!context.transferFailure.isEmpty()) {
-                say(QObject::tr("The dumper stopped answering (%1).").arg(context.transferFailure));
+            if (!run.transferFailure.isEmpty()) {
+                say(QObject::tr("The dumper stopped answering (%1).").arg(run.transferFailure));
             } else if (!session.unstable.isEmpty()) {
                 say(tr("The cartridge read differently the second time (%1): nothing is "
                        "proposed. Clean its contacts, plug it in firmly and press Info again.")

@@ -44,42 +44,43 @@ QString limitsProblem(const ScriptAnswer& answer) {
     return QString();
 }
 
-void say(FamicomThread& worker, const QString& text) {
-    emit worker.log(text);
+void say(const OperationRun& run, const QString& text) {
+    run.log(text);
 }
 
 }  // namespace
 
-bool chooseLargestSizes(FamicomThread& worker) {
+bool chooseLargestSizes(OperationRun& run) {
+    FamicomThread& worker = run.worker;
     ProbeSession session;
     const ScriptAnswer answer = runScriptQuery(
-        &worker, "dump_limits",
+        run, "dump_limits",
         {static_cast<int32_t>(kLargestPrgSize), static_cast<int32_t>(kLargestChrSize)}, &session);
     switch (answer.status) {
         case ScriptAnswer::NotDefined:
-            say(worker, tr("The mapper script defines no dump_limits, so the sizes cannot be found "
-                           "from the cartridge: choose them by hand."));
+            say(run, tr("The mapper script defines no dump_limits, so the sizes cannot be found "
+                        "from the cartridge: choose them by hand."));
             return false;
         case ScriptAnswer::NoAnswer:
-            say(worker, tr("The mapper script's dump_limits cannot tell the board's sizes: "
-                           "choose them by hand."));
+            say(run, tr("The mapper script's dump_limits cannot tell the board's sizes: "
+                        "choose them by hand."));
             return false;
         case ScriptAnswer::Failed:
-            if (!worker.transferFailure.isEmpty()) {
-                say(worker,
-                    QObject::tr("The dumper stopped answering (%1).").arg(worker.transferFailure));
-            } else if (worker.stopFlag.load() == 1 || worker.cancelFlag.load() == 1) {
-                say(worker, QObject::tr("Interrupted: the transfer in flight was finished and "
-                                        "nothing more was sent."));
+            if (!run.transferFailure.isEmpty()) {
+                say(run,
+                    QObject::tr("The dumper stopped answering (%1).").arg(run.transferFailure));
+            } else if (run.haltRequested()) {
+                say(run, QObject::tr("Interrupted: the transfer in flight was finished and "
+                                     "nothing more was sent."));
             } else if (!session.unstable.isEmpty()) {
-                say(worker, tr("The cartridge read differently the second time (%1): clean its "
-                               "contacts, plug it in firmly and try again.")
-                                .arg(session.unstable));
+                say(run, tr("The cartridge read differently the second time (%1): clean its "
+                            "contacts, plug it in firmly and try again.")
+                             .arg(session.unstable));
             } else {
                 if (!answer.report.isEmpty()) {
-                    say(worker, answer.report);
+                    say(run, answer.report);
                 }
-                say(worker, QObject::tr("Script function %1 failed.").arg("dump_limits"));
+                say(run, QObject::tr("Script function %1 failed.").arg("dump_limits"));
             }
             return false;
         case ScriptAnswer::Answered:
@@ -87,34 +88,35 @@ bool chooseLargestSizes(FamicomThread& worker) {
     }
     const QString problem = limitsProblem(answer);
     if (!problem.isEmpty()) {
-        say(worker, problem);
+        say(run, problem);
         return false;
     }
     const uint32_t prg = static_cast<uint32_t>(answer.integers.at("prg"));
     const uint32_t chr = static_cast<uint32_t>(answer.integers.at("chr"));
     if (worker.autoPrgSize) {
         worker.prgSize = static_cast<int>(std::min(prg, kLargestPrgSize));
-        say(worker, prg > kLargestPrgSize
-                        ? tr("PRG: the board holds up to %1, the settings %2: reading %2.")
-                              .arg(kib(prg), kib(kLargestPrgSize))
-                        : tr("PRG: reading %1, the most the board holds.").arg(kib(prg)));
+        say(run, prg > kLargestPrgSize
+                     ? tr("PRG: the board holds up to %1, the settings %2: reading %2.")
+                           .arg(kib(prg), kib(kLargestPrgSize))
+                     : tr("PRG: reading %1, the most the board holds.").arg(kib(prg)));
     }
     if (worker.autoChrSize) {
         worker.chrSize = static_cast<int>(std::min(chr, kLargestChrSize));
         if (chr == 0) {
-            say(worker, tr("CHR: the board has CHR RAM, so there is no CHR to dump."));
+            say(run, tr("CHR: the board has CHR RAM, so there is no CHR to dump."));
         } else if (chr > kLargestChrSize) {
-            say(worker, tr("CHR: the board holds up to %1, the settings %2: reading %2.")
-                            .arg(kib(chr), kib(kLargestChrSize)));
+            say(run, tr("CHR: the board holds up to %1, the settings %2: reading %2.")
+                         .arg(kib(chr), kib(kLargestChrSize)));
         } else {
-            say(worker, tr("CHR: reading %1, the most the board holds.").arg(kib(chr)));
+            say(run, tr("CHR: reading %1, the most the board holds.").arg(kib(chr)));
         }
     }
     return true;
 }
 
-void keepRepeatedSizes(FamicomThread& worker) {
-    uint8_t* prg = worker.buffer.data() + kInesHeaderSize;
+void keepRepeatedSizes(OperationRun& run) {
+    FamicomThread& worker = run.worker;
+    uint8_t* prg = run.buffer.data() + kInesHeaderSize;
     uint8_t* chr = prg + worker.prgSize;
     const uint32_t prgRead = static_cast<uint32_t>(worker.prgSize);
     const uint32_t chrRead = static_cast<uint32_t>(worker.chrSize);
@@ -122,11 +124,11 @@ void keepRepeatedSizes(FamicomThread& worker) {
         worker.autoPrgSize ? repeatingSize(prg, prgRead, kSmallestPrgUnit) : prgRead;
     const uint32_t chrKept =
         worker.autoChrSize ? repeatingSize(chr, chrRead, kSmallestChrUnit) : chrRead;
-    auto report = [&worker](const char* area, uint32_t read, uint32_t kept) {
-        say(worker, kept < read ? tr("%1: read %2, it repeats every %3: kept %3.")
-                                      .arg(QLatin1String(area), kib(read), kib(kept))
-                                : tr("%1: read %2, no half repeats the other: kept %2.")
-                                      .arg(QLatin1String(area), kib(read)));
+    auto report = [&run](const char* area, uint32_t read, uint32_t kept) {
+        say(run, kept < read ? tr("%1: read %2, it repeats every %3: kept %3.")
+                                   .arg(QLatin1String(area), kib(read), kib(kept))
+                             : tr("%1: read %2, no half repeats the other: kept %2.")
+                                   .arg(QLatin1String(area), kib(read)));
     };
     if (worker.autoPrgSize) {
         report("PRG", prgRead, prgKept);
@@ -134,23 +136,24 @@ void keepRepeatedSizes(FamicomThread& worker) {
     if (worker.autoChrSize && chrRead != 0) {
         report("CHR", chrRead, chrKept);
     }
-    worker.summary.autoPrgSize = worker.autoPrgSize;
-    worker.summary.autoChrSize = worker.autoChrSize;
+    run.summary.settings.autoPrgSize = worker.autoPrgSize;
+    run.summary.settings.autoChrSize = worker.autoChrSize;
     // The kept CHR follows the kept PRG; both are the first bytes of their areas.
     std::memmove(prg + prgKept, chr, chrKept);
     worker.prgSize = static_cast<int>(prgKept);
     worker.chrSize = static_cast<int>(chrKept);
-    worker.prgEnd = kInesHeaderSize + worker.prgSize;
-    worker.chrEnd = worker.prgEnd + worker.chrSize;
-    worker.prgPos = worker.prgEnd;
-    worker.chrPos = worker.chrEnd;
-    worker.bufferLength = worker.chrEnd;
-    worker.buffer.resize(static_cast<size_t>(worker.bufferLength));
+    run.prgEnd = kInesHeaderSize + worker.prgSize;
+    run.chrEnd = run.prgEnd + worker.chrSize;
+    run.prgPos = run.prgEnd;
+    run.chrPos = run.chrEnd;
+    run.bufferLength = run.chrEnd;
+    run.buffer.resize(static_cast<size_t>(run.bufferLength));
 }
 
-QStringList repetitionWarnings(const FamicomThread& worker) {
+QStringList repetitionWarnings(const OperationRun& run) {
+    const FamicomThread& worker = run.worker;
     QStringList lines;
-    const uint8_t* prg = worker.buffer.data() + kInesHeaderSize;
+    const uint8_t* prg = run.buffer.data() + kInesHeaderSize;
     const uint8_t* chr = prg + worker.prgSize;
     auto check = [&lines](const char* area, const uint8_t* data, int size, uint32_t unit) {
         const uint32_t bytes = static_cast<uint32_t>(size);

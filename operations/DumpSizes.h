@@ -8,17 +8,17 @@
 
 #include <QStringList>
 
-class FamicomThread;
+struct OperationRun;
 
-// Before an automatic dump: sets the worker's automatic sizes to the largest
+// Before an automatic dump: sets the run's worker's automatic sizes to the largest
 // the board holds (within the settings), CHR to 0 when the board's CHR is
 // RAM, and says so. False, with the reason logged, when the script cannot tell.
-bool chooseLargestSizes(FamicomThread& worker);
+bool chooseLargestSizes(OperationRun& run);
 
 // After the dump has read every byte: shortens each automatic area to what
 // repeats, moving the CHR down behind the kept PRG, and says what it kept.
-void keepRepeatedSizes(FamicomThread& worker);
+void keepRepeatedSizes(OperationRun& run);
 
 // For each area read at a fixed size whose halves repeat: "PRG repeats every
 // 128K: the cartridge likely holds 128K".
-QStringList repetitionWarnings(const FamicomThread& worker);
+QStringList repetitionWarnings(const OperationRun& run);

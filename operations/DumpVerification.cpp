@@ -47,7 +47,7 @@ ReadComparison compareReads(const uint8_t* first, const uint8_t* second, uint32_
     return out;
 }
 
-bool settingsDifferFromHeader(const DumpSettings& s, const HeaderFields& h) {
+bool settingsDifferFromHeader(const CartridgeSettings& s, const HeaderFields& h) {
     if (s.mmcType != h.mapper || static_cast<uint64_t>(s.prgSize) != h.prgSize ||
         static_cast<uint64_t>(s.chrSize) != h.chrSize) {
         return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+struct CartridgeSettings;
 struct HeaderFields;
 
 // A run of PRG or CHR bytes in which the two reads differ, as offsets inside
@@ -27,16 +28,7 @@ struct ReadComparison {
 ReadComparison compareReads(const uint8_t* first, const uint8_t* second, uint32_t prgSize,
                             uint32_t chrSize, uint32_t mergeGap = 256);
 
-// The settings of a dump, as its iNES header records them.
-struct DumpSettings {
-    int mmcType = 0;
-    int prgSize = 0;
-    int chrSize = 0;
-    int mirType = 3;
-    int ramSize = 0;
-};
-
 // Whether the catalogue's header lists another mapper, PRG or CHR size,
-// mirroring or battery than the settings. Mirroring AUTO leaves mirroring to
-// the board and agrees with any.
-bool settingsDifferFromHeader(const DumpSettings& settings, const HeaderFields& header);
+// mirroring or battery (a save-RAM size) than the settings of a dump.
+// Mirroring AUTO leaves mirroring to the board and agrees with any.
+bool settingsDifferFromHeader(const CartridgeSettings& settings, const HeaderFields& header);

@@ -42,41 +42,66 @@ QString hex(uint32_t value) {
 
 FamicomThread::FamicomThread(QObject* parent) : QThread(parent) {}
 
+void FamicomThread::takeSettings(const CartridgeSettings& settings) {
+    mmcType = settings.mmcType;
+    prgSize = settings.prgSize;
+    chrSize = settings.chrSize;
+    mirType = settings.mirType;
+    oldAdapter = settings.oldAdapter;
+    ramSize = settings.ramSize;
+    passes = settings.passes;
+    nes2Header = settings.nes2Header;
+    backup = settings.backup;
+    verify = settings.verify;
+    autoPrgSize = settings.autoPrgSize;
+    autoChrSize = settings.autoChrSize;
+}
+
+CartridgeSettings FamicomThread::settings() const {
+    CartridgeSettings settings;
+    settings.mmcType = mmcType;
+    settings.mirType = mirType;
+    settings.prgSize = prgSize;
+    settings.chrSize = chrSize;
+    settings.ramSize = ramSize;
+    settings.oldAdapter = oldAdapter;
+    settings.prgCRC = prgCRC;
+    settings.passes = passes;
+    settings.nes2Header = nes2Header;
+    settings.backup = backup;
+    settings.verify = verify;
+    settings.autoPrgSize = autoPrgSize;
+    settings.autoChrSize = autoChrSize;
+    return settings;
+}
+
 void FamicomThread::canceled() {
     cancelFlag.store(1);
 }
 
 void FamicomThread::interrupt() {
-    stopFlag.store(1);
+    state_.stopFlag.store(1);
     // A save-RAM write is finished whole: the first interrupt stops nothing
     // while it runs (the reads before and after it stop).
-    if (scriptOperation.load() != 3) {
+    if (!operationRow(state_.scriptOperation.load()).finishedWhole) {
         cancelFlag.store(1);
     }
 }
 
 void FamicomThread::run() {
     cancelFlag.store(0);
-    stopFlag.store(0);
-    scriptOperation.store(operation);
-    prgPos = 0;
-    chrPos = 0;
-    prgEnd = 0;
-    chrEnd = 0;
-    bufferLength = 0;
-    transferFailure.clear();
-    summary = RunSummary();
+    state_.clear();
+    const OperationRow* row = findOperation(operation);
+    if (row) {
+        state_.scriptOperation.store(row->operation);
+    }
+    RunSummary& summary = state_.summary;
     summary.ran = true;
     summary.operation = operation;
     summary.filePath = filePath;
-    summary.mmcType = mmcType;
-    summary.mirType = mirType;
-    summary.prgSize = prgSize;
-    summary.chrSize = chrSize;
-    summary.ramSize = ramSize;
-    summary.oldAdapter = oldAdapter;
-    summary.passes = passes;
-    summary.nes2Header = nes2Header;
+    summary.settings = settings();
+    summary.settings.autoPrgSize = false;  // said only of a dump that found its sizes
+    summary.settings.autoChrSize = false;
     summary.scriptPath = scriptPath;
     summary.ownScript = scriptPath != mapperScriptPath(mmcType);
     summary.tailCrc = prgCRC;
@@ -89,9 +114,10 @@ void FamicomThread::run() {
     summary.durationMs = clock.elapsed();
     summary.transactions = dumperTransactionCount() - transactionsBefore;
     // As the run used them: flashing takes the sizes from the image, save RAM has none.
-    summary.prgSize = operation == 2 || operation == 3 ? 0 : prgSize;
-    summary.chrSize = operation == 2 || operation == 3 ? 0 : chrSize;
-    std::vector<uint8_t>().swap(buffer);
+    const bool saveRam = row && row->saveRam();
+    summary.settings.prgSize = saveRam ? 0 : prgSize;
+    summary.settings.chrSize = saveRam ? 0 : chrSize;
+    std::vector<uint8_t>().swap(state_.buffer);
     emit set_progress(1, 1);
     emit error(ok ? 1 : 0);
 }
@@ -104,66 +130,62 @@ bool FamicomThread::runOperation() {
         return false;
     }
     const DumperState& state = dumperState();
-    summary.driverLabel = QString::fromUtf8(printableDeviceText(state.driverLabel).c_str());
-    summary.firmware = QString::fromUtf8(
+    state_.summary.driverLabel = QString::fromUtf8(printableDeviceText(state.driverLabel).c_str());
+    state_.summary.firmware = QString::fromUtf8(
         printableDeviceText(reinterpret_cast<const char*>(state.deviceIdentity)).c_str());
     if (initDevice(oldAdapter ? 1 : 0) == 0) {
         emit log(tr("Initialize device error."));
         return false;
     }
-    switch (operation) {
-        case 0:
-            if ((autoPrgSize || autoChrSize) && !chooseLargestSizes(*this)) {
-                return false;
-            }
-            prgPos = kInesHeaderSize;
-            chrPos = kInesHeaderSize + prgSize;
-            prgEnd = chrPos;
-            chrEnd = chrPos + chrSize;
-            if (!allocate(prgSize < 0 || chrSize < 0
-                              ? -1
-                              : static_cast<int64_t>(kInesHeaderSize) + prgSize + chrSize)) {
-                return false;
-            }
-            break;
-        case 1:
-            if (!prepareFlash()) {
-                return false;
-            }
-            break;
-        case 2:
-        case 3:
-            if (!prepareSave()) {
-                return false;
-            }
-            break;
-        default:
-            emit log(tr("Unknow operate."));
-            return false;
-    }
-    if (operation == 3) {
-        return writeSave();
-    }
-    if (!runScript()) {
+    // The dumper is found and initialized before the code is looked at.
+    const OperationRow* row = findOperation(operation);
+    if (!row) {
+        emit log(tr("Unknow operate."));
         return false;
     }
-    switch (operation) {
-        case 0:
-            return finishDump();
-        case 1:
-            return verifyFlash();
-        case 2:
-            return finishSaveRead();
-        default:
-            return true;
+    switch (row->operation) {
+        case kDumpRom:
+            return dumpRom();
+        case kFlashRom:
+            return flashRom();
+        case kReadSave:
+            return readSaveRam();
+        case kWriteSave:
+            return writeSaveRam();
     }
+    return false;
+}
+
+bool FamicomThread::dumpRom() {
+    if ((autoPrgSize || autoChrSize) && !chooseLargestSizes(state_)) {
+        return false;
+    }
+    state_.prgPos = kInesHeaderSize;
+    state_.chrPos = kInesHeaderSize + prgSize;
+    state_.prgEnd = state_.chrPos;
+    state_.chrEnd = state_.chrPos + chrSize;
+    const int64_t length =
+        prgSize < 0 || chrSize < 0 ? -1 : static_cast<int64_t>(kInesHeaderSize) + prgSize + chrSize;
+    return allocate(length) && runScript() && finishDump();
+}
+
+bool FamicomThread::flashRom() {
+    return prepareFlash() && runScript() && verifyFlash();
+}
+
+bool FamicomThread::readSaveRam() {
+    return prepareSave() && runScript() && finishSaveRead();
+}
+
+bool FamicomThread::writeSaveRam() {
+    return prepareSave() && writeSave();
 }
 
 // The save's size is the board's (a serial EEPROM holds what it holds), which
 // the script may say; for a write the file must hold that many bytes.
 bool FamicomThread::prepareSave() {
     int size = ramSize;
-    if (!mapperScriptSaveSize(this, ramSize, &size)) {
+    if (!mapperScriptSaveSize(state_, ramSize, &size)) {
         return false;
     }
     if (size != ramSize) {
@@ -171,15 +193,16 @@ bool FamicomThread::prepareSave() {
                     "the RAM size setting says.")
                      .arg(size));
     }
-    summary.ramSize = size;
+    state_.summary.settings.ramSize = size;
     prgSize = size;
-    prgEnd = size;
+    state_.prgEnd = size;
     if (!allocate(size)) {
         return false;
     }
-    if (operation == 3 &&
-        readHostFile(localPath(filePath), buffer.data(), static_cast<uint32_t>(size), 0) <
-            static_cast<uint32_t>(size)) {
+    const bool readsFile =
+        operationRow(state_.scriptOperation.load()).file == OperationFile::ReadsSave;
+    if (readsFile && readHostFile(localPath(filePath), state_.buffer.data(),
+                                  static_cast<uint32_t>(size), 0) < static_cast<uint32_t>(size)) {
         emit log(tr("Load file failed."));
         return false;
     }
@@ -188,10 +211,10 @@ bool FamicomThread::prepareSave() {
 
 // Runs the script as another operation than the worker's (a read around a
 // write), then goes back to the worker's own.
-bool FamicomThread::runScriptAs(int as) {
-    scriptOperation.store(as);
+bool FamicomThread::runScriptAs(Operation as) {
+    const Operation own = state_.scriptOperation.exchange(as);
     const bool ok = runScript();
-    scriptOperation.store(operation);
+    state_.scriptOperation.store(own);
     return ok;
 }
 
@@ -199,21 +222,21 @@ bool FamicomThread::runScriptAs(int as) {
 // buffer (the save to be written) left as it was.
 bool FamicomThread::readSave(std::vector<uint8_t>* save) {
     std::vector<uint8_t> kept;
-    kept.swap(buffer);
+    kept.swap(state_.buffer);
     const bool allocated = allocate(static_cast<int64_t>(kept.size()));
-    prgPos = 0;
-    const bool ok = allocated && runScriptAs(2) && prgPos == prgSize;
+    state_.prgPos = 0;
+    const bool ok = allocated && runScriptAs(kReadSave) && state_.prgPos == prgSize;
     // A stop or a cancel has said why already.
-    const bool halted =
-        stopFlag.load() == 1 || cancelFlag.load() == 1 || !transferFailure.isEmpty();
-    if (allocated && !ok && prgPos != prgSize && !halted) {
-        emit log(
-            tr("Save data incomplete: the script read %1 of %2 bytes.").arg(prgPos).arg(prgSize));
+    const bool halted = state_.haltRequested() || !state_.transferFailure.isEmpty();
+    if (allocated && !ok && state_.prgPos != prgSize && !halted) {
+        emit log(tr("Save data incomplete: the script read %1 of %2 bytes.")
+                     .arg(state_.prgPos)
+                     .arg(prgSize));
     }
-    save->swap(buffer);
-    buffer.swap(kept);
-    bufferLength = static_cast<int>(buffer.size());
-    prgPos = 0;
+    save->swap(state_.buffer);
+    state_.buffer.swap(kept);
+    state_.bufferLength = static_cast<int>(state_.buffer.size());
+    state_.prgPos = 0;
     return ok;
 }
 
@@ -246,7 +269,7 @@ bool FamicomThread::backUpSave() {
                      .arg(QDir::toNativeSeparators(folder), kept.error));
         return false;
     }
-    summary.backupPath = kept.path;
+    state_.summary.backupPath = kept.path;
     emit log(tr("The cartridge's save before this write is kept in:") + "\n" + kept.path);
     return true;
 }
@@ -256,16 +279,17 @@ bool FamicomThread::writeSave() {
     if (!backUpSave()) {
         return false;
     }
-    prgPos = 0;
-    if (!runScriptAs(3)) {
+    state_.prgPos = 0;
+    if (!runScript()) {
         return false;
     }
-    if (prgPos != prgSize) {
-        emit log(
-            tr("Save data incomplete: the script wrote %1 of %2 bytes.").arg(prgPos).arg(prgSize));
+    if (state_.prgPos != prgSize) {
+        emit log(tr("Save data incomplete: the script wrote %1 of %2 bytes.")
+                     .arg(state_.prgPos)
+                     .arg(prgSize));
         return false;
     }
-    return verifySave(buffer);
+    return verifySave(state_.buffer);
 }
 
 bool FamicomThread::verifySave(const std::vector<uint8_t>& written) {
@@ -274,7 +298,7 @@ bool FamicomThread::verifySave(const std::vector<uint8_t>& written) {
         return true;
     }
     // Cancel and Ctrl-C wait for a write that has begun, not for the read.
-    if (stopFlag.load() == 1 || cancelFlag.load() == 1) {
+    if (state_.haltRequested()) {
         emit log(tr("Stopped on request: the save was written whole, but not read back."));
         return false;
     }
@@ -288,7 +312,7 @@ bool FamicomThread::verifySave(const std::vector<uint8_t>& written) {
     }
     const ReadComparison comparison =
         compareReads(written.data(), readBack.data(), static_cast<uint32_t>(written.size()), 0);
-    summary.readBack = comparison.ranges.empty() ? 1 : -1;
+    state_.summary.readBack = comparison.ranges.empty() ? 1 : -1;
     if (comparison.ranges.empty()) {
         emit log(tr("Save RAM verified."));
         return true;
@@ -308,25 +332,26 @@ bool FamicomThread::verifyFlash() {
     }
     emit log(tr("Reading the cartridge back to compare it with the image."));
     std::vector<uint8_t> image;
-    image.swap(buffer);
+    image.swap(state_.buffer);
     bool ok = allocate(static_cast<int64_t>(image.size()));
-    prgPos = kInesHeaderSize;
-    chrPos = prgEnd;
-    ok = ok && runScriptAs(0) && dumpComplete();
+    state_.prgPos = kInesHeaderSize;
+    state_.chrPos = state_.prgEnd;
+    ok = ok && runScriptAs(kDumpRom) && dumpComplete();
     ReadComparison comparison;
     if (ok) {
-        comparison = compareReads(image.data() + kInesHeaderSize, buffer.data() + kInesHeaderSize,
-                                  static_cast<uint32_t>(prgSize), static_cast<uint32_t>(chrSize));
+        comparison =
+            compareReads(image.data() + kInesHeaderSize, state_.buffer.data() + kInesHeaderSize,
+                         static_cast<uint32_t>(prgSize), static_cast<uint32_t>(chrSize));
     }
-    buffer.swap(image);
-    bufferLength = static_cast<int>(buffer.size());
+    state_.buffer.swap(image);
+    state_.bufferLength = static_cast<int>(state_.buffer.size());
     if (!ok) {
         emit log(
             tr("The cartridge could not be read back: whether it holds the image is not "
                "known."));
         return false;
     }
-    summary.readBack = comparison.ranges.empty() ? 1 : -1;
+    state_.summary.readBack = comparison.ranges.empty() ? 1 : -1;
     if (comparison.ranges.empty()) {
         emit log(tr("Flash verified."));
         return true;
@@ -359,12 +384,12 @@ void FamicomThread::reportDifferences(const ReadComparison& comparison, bool sav
 
 // Runs the mapper script over the cartridge once and counts what it moved.
 bool FamicomThread::runScript() {
-    const int prgStart = prgPos;
-    const int chrStart = chrPos;
-    const bool ok = runMapperScript(this);
-    ++summary.passesRead;
-    summary.cartridgeBytes += static_cast<uint64_t>(std::max(prgPos - prgStart, 0)) +
-                              static_cast<uint64_t>(std::max(chrPos - chrStart, 0));
+    const int prgStart = state_.prgPos;
+    const int chrStart = state_.chrPos;
+    const bool ok = runMapperScript(state_);
+    ++state_.summary.passesRead;
+    state_.summary.cartridgeBytes += static_cast<uint64_t>(std::max(state_.prgPos - prgStart, 0)) +
+                                     static_cast<uint64_t>(std::max(state_.chrPos - chrStart, 0));
     return ok;
 }
 
@@ -376,12 +401,12 @@ bool FamicomThread::allocate(int64_t length) {
         return false;
     }
     try {
-        buffer.assign(static_cast<size_t>(length), 0);
+        state_.buffer.assign(static_cast<size_t>(length), 0);
     } catch (const std::bad_alloc&) {
         emit log(tr("Alloc memory failed."));
         return false;
     }
-    bufferLength = static_cast<int>(length);
+    state_.bufferLength = static_cast<int>(length);
     return true;
 }
 
@@ -410,7 +435,7 @@ bool FamicomThread::prepareFlash() {
     }
     const int64_t held = std::max<int64_t>(info.size() - kInesHeaderSize, 0);
     if (static_cast<int64_t>(prgSize) + chrSize > held ||
-        readHostFile(path, buffer.data(), declared, 0) < declared) {
+        readHostFile(path, state_.buffer.data(), declared, 0) < declared) {
         emit log(tr("The ROM file is shorter than its header says: %1 bytes of PRG and %2 bytes "
                     "of CHR declared, %3 bytes held.")
                      .arg(prgSize)
@@ -418,10 +443,10 @@ bool FamicomThread::prepareFlash() {
                      .arg(held));
         return false;
     }
-    prgPos = kInesHeaderSize;
-    chrPos = kInesHeaderSize + prgSize;
-    prgEnd = chrPos;
-    chrEnd = chrPos + chrSize;
+    state_.prgPos = kInesHeaderSize;
+    state_.chrPos = kInesHeaderSize + prgSize;
+    state_.prgEnd = state_.chrPos;
+    state_.chrEnd = state_.chrPos + chrSize;
 
     uint8_t keyBlock[16] = {};
     if (!readLinkKey(keyBlock, sizeof keyBlock)) {
@@ -438,8 +463,8 @@ bool FamicomThread::prepareFlash() {
 }
 
 bool FamicomThread::dumpComplete() {
-    const int prgRead = prgPos - kInesHeaderSize;
-    const int chrRead = chrPos - prgEnd;
+    const int prgRead = state_.prgPos - kInesHeaderSize;
+    const int chrRead = state_.chrPos - state_.prgEnd;
     if (prgRead != prgSize) {
         emit log(
             tr("PRG data incomplete: the script read %1 of %2 bytes.").arg(prgRead).arg(prgSize));
@@ -459,12 +484,13 @@ bool FamicomThread::finishDump() {
         return false;
     }
     if (autoPrgSize || autoChrSize) {
-        keepRepeatedSizes(*this);
+        keepRepeatedSizes(state_);
     }
-    writeInesHeader(buffer.data(), prgSize, chrSize, mmcType, mirType, ramSize);
-    const uint8_t* data = buffer.data();
+    writeInesHeader(state_.buffer.data(), prgSize, chrSize, mmcType, mirType, ramSize);
+    const uint8_t* data = state_.buffer.data();
+    RunSummary& summary = state_.summary;
     summary.prgCrc = calcCrc32(data + kInesHeaderSize, prgSize);
-    summary.chrCrc = calcCrc32(data + prgEnd, chrSize);
+    summary.chrCrc = calcCrc32(data + state_.prgEnd, chrSize);
     emit log(tr("PRG CRC: 0x") + hex(summary.prgCrc));
     emit log(tr("CHR CRC: 0x") + hex(summary.chrCrc));
 
@@ -478,7 +504,7 @@ bool FamicomThread::finishDump() {
     summary.catalogueFiles = verdict.set ? verdict.set->files : QStringList();
     // The catalogue lists a verified dump at these sizes, repeated or not.
     if (!verdict.verified()) {
-        for (const QString& line : repetitionWarnings(*this)) {
+        for (const QString& line : repetitionWarnings(state_)) {
             emit log(line);
         }
     }
@@ -501,9 +527,9 @@ bool FamicomThread::finishDump() {
     }
     writeDumpHeader(verdict);
 
-    const uint32_t length = static_cast<uint32_t>(bufferLength);
+    const uint32_t length = static_cast<uint32_t>(state_.bufferLength);
     HostWriteProblem problem = HostWriteProblem::None;
-    if (writeHostFile(localPath(filePath), buffer.data(), length, &problem) < length) {
+    if (writeHostFile(localPath(filePath), state_.buffer.data(), length, &problem) < length) {
         emit log(saveFailureText(problem));
         return false;
     }
@@ -516,20 +542,20 @@ bool FamicomThread::finishDump() {
 bool FamicomThread::readSecondPass(bool* differed) {
     emit log(tr("Reading the whole cartridge a second time to compare."));
     std::vector<uint8_t> first;
-    first.swap(buffer);
+    first.swap(state_.buffer);
     if (!allocate(static_cast<int64_t>(first.size()))) {
         return false;
     }
-    prgPos = kInesHeaderSize;
-    chrPos = prgEnd;
-    transferFailure.clear();
+    state_.prgPos = kInesHeaderSize;
+    state_.chrPos = state_.prgEnd;
+    state_.transferFailure.clear();
     if (!runScript() || !dumpComplete()) {
         return false;
     }
     const ReadComparison comparison =
-        compareReads(first.data() + kInesHeaderSize, buffer.data() + kInesHeaderSize,
+        compareReads(first.data() + kInesHeaderSize, state_.buffer.data() + kInesHeaderSize,
                      static_cast<uint32_t>(prgSize), static_cast<uint32_t>(chrSize));
-    buffer.swap(first);
+    state_.buffer.swap(first);
     if (comparison.ranges.empty()) {
         return true;
     }
@@ -557,8 +583,7 @@ void FamicomThread::reportCatalogueEntry(const CatalogueVerdict& verdict) {
         return;
     }
     const HeaderFields listed = decodeHeader(verdict.listedHeader());
-    const DumpSettings settings{mmcType, prgSize, chrSize, mirType, ramSize};
-    if (!settingsDifferFromHeader(settings, listed)) {
+    if (!settingsDifferFromHeader(settings(), listed)) {
         return;
     }
     const char* mirroring = listed.mirroring == kMirrorVertical     ? "VERTICAL"
@@ -601,21 +626,22 @@ void FamicomThread::writeDumpHeader(const CatalogueVerdict& verdict) {
                      .arg(prgSize + chrSize));
         return;
     }
-    std::memcpy(buffer.data(), header, kInesHeaderSize);
+    std::memcpy(state_.buffer.data(), header, kInesHeaderSize);
     const QString source = verdict.headerSource();
     emit log(source.isEmpty() ? tr("NES 2.0 header from the catalogue.")
                               : tr("NES 2.0 header from %1.").arg(source));
 }
 
 bool FamicomThread::finishSaveRead() {
-    if (prgPos != prgSize) {
-        emit log(
-            tr("Save data incomplete: the script read %1 of %2 bytes.").arg(prgPos).arg(prgSize));
+    if (state_.prgPos != prgSize) {
+        emit log(tr("Save data incomplete: the script read %1 of %2 bytes.")
+                     .arg(state_.prgPos)
+                     .arg(prgSize));
         return false;
     }
-    const uint32_t length = static_cast<uint32_t>(bufferLength);
+    const uint32_t length = static_cast<uint32_t>(state_.bufferLength);
     HostWriteProblem problem = HostWriteProblem::None;
-    if (writeHostFile(localPath(filePath), buffer.data(), length, &problem) < length) {
+    if (writeHostFile(localPath(filePath), state_.buffer.data(), length, &problem) < length) {
         emit log(saveFailureText(problem));
         return false;
     }

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "operations/RunReport.h"
+#include "identification/CartridgeSettings.h"
+#include "operations/OperationRun.h"
 
 struct CatalogueVerdict;
 struct ReadComparison;
@@ -23,7 +24,7 @@ public:
 
     // Parameter block, written before start() and only read by run() (which
     // replaces prgSize and chrSize as the operation requires).
-    int operation = 0;  // 0 dump ROM, 1 flash ROM, 2 read save RAM, 3 write save RAM
+    int operation = kDumpRom;  // an Operation (Operation.h); any other code fails the run
     QString filePath;
     QString scriptPath;
     int mmcType = 0;
@@ -51,42 +52,22 @@ public:
     bool autoPrgSize = false;
     bool autoChrSize = false;
 
-    // Working fields, meaningful while run() executes.
-    std::atomic<int> cancelFlag{0};
-    // The operation whose entries and natives the script runs now: `operation`
-    // itself, or the reads around a write (2 for the save before and after
-    // Write RAM, 0 for the read-back after a flash).
-    std::atomic<int> scriptOperation{0};
-    // True while the run waits for a flash erase: nothing is written to the
-    // cartridge then, and a cancel ends the wait.
-    std::atomic<bool> waitingForErase{false};
-    std::vector<uint8_t> buffer;
-    int bufferLength = 0;
-    int prgPos = 0;
-    int chrPos = 0;
-    // Where the PRG (or save data) area and the CHR area end in `buffer`. The
-    // natives refuse a transfer that would cross them.
-    int prgEnd = 0;
-    int chrEnd = 0;
-    // Set by interrupt(): the script stops before its next transfer, the
-    // transfer in flight being finished; a save-RAM write is never left half
-    // done, so it is finished whole.
-    std::atomic<int> stopFlag{0};
-    // The first transfer the dumper did not take or answer, as text. The run
-    // fails when it is set: the dumper stopped answering.
-    QString transferFailure;
-
-    // True when the script must not start another transfer: interrupted, or
-    // the dumper stopped answering. Either is reported once by the host.
-    bool stopping() const {
-        return (stopFlag.load() == 1 && scriptOperation.load() != 3) || !transferFailure.isEmpty();
-    }
+    // Writes the settings into the parameter block, all but prgCRC: the
+    // worker's is the tail CRC read at the launch.
+    void takeSettings(const CartridgeSettings& settings);
+    // The parameter block as settings; prgCRC is the tail CRC.
+    CartridgeSettings settings() const;
 
     // Pause between two polls of a flash erase; shortened by tests only.
     int eraseWaitMs = 1000;
 
-    // What the last run did, for its report; read once the thread has ended.
-    RunSummary summary;
+    // 1 once canceled() was called; cleared at the start of every run. Ends
+    // an erase wait, and a running script at its next line.
+    std::atomic<int> cancelFlag{0};
+
+    // The current or last run: its buffer, positions and stop state while it
+    // runs, and what it did (summary) once the thread has ended.
+    const OperationRun& runState() const { return state_; }
 
 signals:
     void log(QString text);
@@ -104,6 +85,10 @@ protected:
 
 private:
     bool runOperation();
+    bool dumpRom();
+    bool flashRom();
+    bool readSaveRam();
+    bool writeSaveRam();
     bool allocate(int64_t length);
     bool prepareFlash();
     bool finishDump();
@@ -112,7 +97,7 @@ private:
     void reportCatalogueEntry(const CatalogueVerdict& verdict);
     void writeDumpHeader(const CatalogueVerdict& verdict);
     bool runScript();
-    bool runScriptAs(int operation);
+    bool runScriptAs(Operation operation);
     bool prepareSave();
     bool finishSaveRead();
     bool writeSave();
@@ -121,4 +106,6 @@ private:
     bool verifySave(const std::vector<uint8_t>& written);
     bool verifyFlash();
     void reportDifferences(const ReadComparison& comparison, bool save);
+
+    OperationRun state_{*this};
 };

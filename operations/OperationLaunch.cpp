@@ -32,8 +32,8 @@ QString mapperScriptPath(int mmcType) {
 }
 
 QString userMapperScriptPath(int mmcType) {
-    const QString data = userDataFolder();
-    return data.isEmpty() ? QString() : data + "/mapper/" + QString::number(mmcType) + ".nut";
+    const QString folder = userMapperFolder();
+    return folder.isEmpty() ? QString() : folder + "/" + QString::number(mmcType) + ".nut";
 }
 
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
@@ -58,18 +58,7 @@ bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
     }
     worker.scriptPath = scriptPath;
     worker.filePath = filePath;
-    worker.mmcType = settings.mmcType;
-    worker.prgSize = settings.prgSize;
-    worker.chrSize = settings.chrSize;
-    worker.mirType = settings.mirType;
-    worker.oldAdapter = settings.oldAdapter;
-    worker.ramSize = settings.ramSize;
-    worker.passes = settings.passes;
-    worker.nes2Header = settings.nes2Header;
-    worker.backup = settings.backup;
-    worker.verify = settings.verify;
-    worker.autoPrgSize = settings.autoPrgSize;
-    worker.autoChrSize = settings.autoChrSize;
+    worker.takeSettings(settings);
 
     DumperConversation conversation(dumperConversationMutex());
     if (!deviceOps()) {
@@ -132,7 +121,7 @@ bool refuseOnDumperVolume(const QString& filePath, const LaunchOutput& output) {
 
 }  // namespace
 
-bool checkOperationFile(int operation, const QString& filePath, const LaunchOutput& output,
+bool checkOperationFile(Operation operation, const QString& filePath, const LaunchOutput& output,
                         HostOutputHold& hold) {
     if (filePath.isEmpty()) {
         return true;  // no file chosen: prepareWorker says nothing either
@@ -141,7 +130,8 @@ bool checkOperationFile(int operation, const QString& filePath, const LaunchOutp
         return false;
     }
     const std::string path = localPath(filePath);
-    if (operation == kWriteSave) {
+    const OperationFile use = operationRow(operation).file;
+    if (use == OperationFile::ReadsSave) {
         if (QFileInfo::exists(filePath) && !isRegularHostFile(path)) {
             output.say(QCoreApplication::translate("MainTab",
                                                    "%1 is not a regular file, so it cannot be "
@@ -153,8 +143,8 @@ bool checkOperationFile(int operation, const QString& filePath, const LaunchOutp
         }
         return true;
     }
-    if (operation != kDumpRom && operation != kReadSave) {
-        return true;
+    if (!operationRow(operation).writesFile()) {
+        return true;  // an image to flash: flashImageMapper looks at it
     }
     const std::string target = resolvedHostPath(path);
     if (target.empty()) {
@@ -249,23 +239,6 @@ int flashImageMapper(const QString& filePath, const LaunchOutput& output) {
     return imageMapper(header);
 }
 
-QString operationAnnouncement(int operation, const QString& filePath) {
-    QString text;
-    switch (operation) {
-        case kDumpRom:
-            text = QCoreApplication::translate("MainTab", "Reading data from ROM to file:");
-            break;
-        case kFlashRom:
-            text = QCoreApplication::translate("MainTab", "Writing rom to cartridge from file:");
-            break;
-        case kReadSave:
-            text = QCoreApplication::translate("MainTab", "Reading save to file:");
-            break;
-        case kWriteSave:
-            text = QCoreApplication::translate("MainTab", "Writing save to cartridge from file:");
-            break;
-        default:
-            break;
-    }
-    return text + "\n" + filePath;
+QString operationAnnouncement(Operation operation, const QString& filePath) {
+    return launchText(operationRow(operation).announcement) + "\n" + filePath;
 }

@@ -12,52 +12,32 @@
 #include <functional>
 #include <optional>
 
+#include "identification/CartridgeSettings.h"
+#include "operations/Operation.h"
+
 class FamicomThread;
 class HostOutputHold;
-
-// The cartridge description of the settings panel; defaults are its start values.
-struct CartridgeSettings {
-    int mmcType = 0;
-    int mirType = 3;  // AUTO
-    int prgSize = 16384;
-    int chrSize = 0;
-    int ramSize = 0;
-    bool oldAdapter = false;
-    // How a dump is checked and headed (not part of the panel's lists).
-    int passes = 0;  // 0: a second read when the catalogue does not know the dump; 1 or 2
-    bool nes2Header = false;
-    // Write RAM: keep the cartridge's save before writing; Write RAM and
-    // FLASH: read the cartridge back afterwards.
-    bool backup = true;
-    bool verify = true;
-    // The PRG or CHR size found from the cartridge instead (DumpSizes.h).
-    bool autoPrgSize = false;
-    bool autoChrSize = false;
-};
 
 struct LaunchOutput {
     std::function<void(const QString&)> say;  // one console entry
     std::function<void()> separator;          // closes a group of entries
 };
 
-// Operation codes of the worker.
-enum Operation { kDumpRom = 0, kFlashRom = 1, kReadSave = 2, kWriteSave = 3 };
-
 // <application directory>/mapper/<mapper>.nut: the shipped script, the one the
 // message about a missing script names.
 QString mapperScriptPath(int mmcType);
 
-// <data home>/fcdumper/mapper/<mapper>.nut, where a user keeps scripts of their
-// own that an installed program cannot hold: data home is $XDG_DATA_HOME when it
-// is an absolute path, else $HOME/.local/share. Empty without either.
+// <user data folder>/mapper/<mapper>.nut (UserDataFolder.h), where a user keeps
+// scripts of their own that an installed program cannot hold. Empty without a
+// user data folder.
 QString userMapperScriptPath(int mmcType);
 
 // Chooses the mapper script: the user's own when that file exists (and says
-// so), else the shipped one, which must exist. Then writes the settings, script and file
-// path into the worker, finds and initializes the dumper unless an earlier
-// initDevice in this process did, and hands the worker the tail CRC. True when
-// the worker may be started (after setting its `operation`). An empty filePath
-// returns false without a message, after the script check.
+// so), else the shipped one, which must exist. Then writes the settings (all
+// but prgCRC), script and file path into the worker, finds and initializes the dumper unless an
+// earlier initDevice in this process did, and hands the worker the tail CRC. True when the worker
+// may be started (after setting its `operation`). An empty filePath returns false without a
+// message, after the script check.
 bool prepareWorker(FamicomThread& worker, const CartridgeSettings& settings,
                    const QString& filePath, const LaunchOutput& output);
 
@@ -76,7 +56,7 @@ bool checkRamSizeSet(int ramSize, const LaunchOutput& output);
 // that is no folder, and a FIFO only while something reads from it (`hold` then
 // keeps it open until the save); a save file to write to the cartridge that is
 // a regular file. False after saying why; nothing is sent to the dumper.
-bool checkOperationFile(int operation, const QString& filePath, const LaunchOutput& output,
+bool checkOperationFile(Operation operation, const QString& filePath, const LaunchOutput& output,
                         HostOutputHold& hold);
 // The same for another file the run writes (a report): on no dumper's volume.
 bool checkOtherOutput(const QString& filePath, const LaunchOutput& output);
@@ -92,4 +72,4 @@ int flashImageMapper(const QString& filePath, const LaunchOutput& output);
 QString flashImageProblem(const uint8_t* header);
 
 // The line announcing a started operation: its text, a line break, the file.
-QString operationAnnouncement(int operation, const QString& filePath);
+QString operationAnnouncement(Operation operation, const QString& filePath);

@@ -9,7 +9,7 @@
 
 #include "device/DeviceCommands.h"
 #include "identification/Crc32.h"
-#include "operations/FamicomThread.h"
+#include "operations/OperationRun.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ constexpr uint32_t kTestLength = sizeof kTestPattern;
 // The largest count of windows a mirror search takes.
 constexpr SQInteger kMaxWindows = 65536;
 
-FamicomThread* workerOf(HSQUIRRELVM v) {
-    return static_cast<FamicomThread*>(sq_getforeignptr(v));
+OperationRun* runOf(HSQUIRRELVM v) {
+    return static_cast<OperationRun*>(sq_getforeignptr(v));
 }
 
 ProbeSession* sessionOf(HSQUIRRELVM v) {
@@ -59,7 +59,7 @@ SQInteger integerAt(HSQUIRRELVM v, SQInteger index) {
 
 bool hasHandle(HSQUIRRELVM v) {
     SQUserPointer p = nullptr;
-    return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == workerOf(v);
+    return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == runOf(v);
 }
 
 // The device operations, or null with *error set: before initialization, and
@@ -70,7 +70,7 @@ const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
         *error = sq_throwerror(v, "the dumper is not initialized");
         return nullptr;
     }
-    if (FamicomThread* worker = workerOf(v); worker && worker->stopping()) {
+    if (const OperationRun* run = runOf(v); run && run->stopping()) {
         *error = sq_throwerror(v, kStopError);
         return nullptr;
     }
@@ -99,8 +99,8 @@ bool takeArguments(HSQUIRRELVM v, int count, SQInteger* error) {
 
 // A transfer the dumper did not answer: the dumper is gone, the host says so once.
 SQInteger dumperGone(HSQUIRRELVM v, const QString& what) {
-    if (FamicomThread* worker = workerOf(v); worker && worker->transferFailure.isEmpty()) {
-        worker->transferFailure = what;
+    if (OperationRun* run = runOf(v); run && run->transferFailure.isEmpty()) {
+        run->transferFailure = what;
     }
     return sq_throwerror(v, kStopError);
 }

@@ -2,15 +2,12 @@
 // `dump_limits`): a safe test for CHR RAM, CRC-32 digests of bus windows, and
 // the mirror search that finds how much ROM a board holds from the windows a
 // script selects. Beside them such a query gets cpu_write, cpu_peek, ppu_peek
-// and show_log (registerOperationNatives with kProbeNativeSet).
+// and show_log (registerQueryNatives, ScriptNatives.h).
 #pragma once
 
 #include <squirrel.h>
 
 #include <QString>
-
-// The native set of registerOperationNatives for probes and size queries.
-constexpr int kProbeNativeSet = 4;
 
 // What the probe natives noted during one VM's run.
 struct ProbeSession {

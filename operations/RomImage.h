@@ -5,15 +5,11 @@
 
 #include <cstdint>
 
+#include "identification/CartridgeSettings.h"
+
 constexpr int kInesHeaderSize = 16;
 constexpr uint32_t kInesPrgUnit = 16384;  // header byte 4 counts these
 constexpr uint32_t kInesChrUnit = 8192;   // header byte 5 counts these
-
-// Mirroring codes of the cartridge settings.
-constexpr int kMirrorVertical = 0;
-constexpr int kMirrorHorizontal = 1;
-constexpr int kMirrorAuto = 3;
-constexpr int kMirrorFourScreen = 4;
 
 // Fills the 16 header bytes of a dumped image. Only the low 8 bits of the
 // mapper number are kept; sizes are stored in whole units, rounded down.

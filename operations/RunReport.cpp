@@ -6,23 +6,15 @@
 
 #include "ProgramVersion.h"
 #include "device/DumperLink.h"
+#include "operations/Operation.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RomImage.h"
 
 namespace {
 
 QString operationName(int operation) {
-    switch (operation) {
-        case kDumpRom:
-            return QStringLiteral("dump ROM");
-        case kFlashRom:
-            return QStringLiteral("flash ROM");
-        case kReadSave:
-            return QStringLiteral("read save RAM");
-        case kWriteSave:
-            return QStringLiteral("write save RAM");
-    }
-    return QStringLiteral("operation %1").arg(operation);
+    const OperationRow* row = findOperation(operation);
+    return row ? QString::fromLatin1(row->name) : QStringLiteral("operation %1").arg(operation);
 }
 
 QString mirroringName(int code) {
@@ -71,16 +63,17 @@ QString foundFromCartridge(bool found) {
 }
 
 void settingsSection(const RunSummary& run, QStringList* out) {
-    *out << QStringLiteral("Settings") << QStringLiteral("  mapper: %1").arg(run.mmcType)
-         << QStringLiteral("  mirroring: ") + mirroringName(run.mirType)
-         << QStringLiteral("  PRG: ") + size(run.prgSize) + foundFromCartridge(run.autoPrgSize)
-         << QStringLiteral("  CHR: ") + size(run.chrSize) + foundFromCartridge(run.autoChrSize)
-         << QStringLiteral("  save RAM: ") + size(run.ramSize)
+    const CartridgeSettings& s = run.settings;
+    *out << QStringLiteral("Settings") << QStringLiteral("  mapper: %1").arg(s.mmcType)
+         << QStringLiteral("  mirroring: ") + mirroringName(s.mirType)
+         << QStringLiteral("  PRG: ") + size(s.prgSize) + foundFromCartridge(s.autoPrgSize)
+         << QStringLiteral("  CHR: ") + size(s.chrSize) + foundFromCartridge(s.autoChrSize)
+         << QStringLiteral("  save RAM: ") + size(s.ramSize)
          << QStringLiteral("  old NES adapter: ") +
-                (run.oldAdapter ? QStringLiteral("yes") : QStringLiteral("no"));
+                (s.oldAdapter ? QStringLiteral("yes") : QStringLiteral("no"));
     if (run.operation == kDumpRom) {
-        *out << QStringLiteral("  passes: ") + passesAsked(run.passes)
-             << QStringLiteral("  header: ") + (run.nes2Header
+        *out << QStringLiteral("  passes: ") + passesAsked(s.passes)
+             << QStringLiteral("  header: ") + (s.nes2Header
                                                     ? QStringLiteral("NES 2.0 when verified")
                                                     : QStringLiteral("iNES"));
     }
@@ -115,7 +108,8 @@ void runSection(const RunSummary& run, QStringList* out) {
         *out << QStringLiteral("Backup of the cartridge's save: ") +
                     (run.backupPath.isEmpty() ? QStringLiteral("none") : run.backupPath);
     }
-    if (run.operation == kWriteSave || run.operation == kFlashRom) {
+    const OperationRow* row = findOperation(run.operation);
+    if (row && row->writesCartridge) {
         *out << QStringLiteral("Read back: ") + (run.readBack > 0   ? QStringLiteral("identical")
                                                  : run.readBack < 0 ? QStringLiteral("differs")
                                                                     : QStringLiteral("not done"));
@@ -156,14 +150,9 @@ RunSummary unstartedRun(int operation, const CartridgeSettings& settings, const 
     RunSummary run;
     run.operation = operation;
     run.filePath = filePath;
-    run.mmcType = settings.mmcType;
-    run.mirType = settings.mirType;
-    run.prgSize = settings.prgSize;
-    run.chrSize = settings.chrSize;
-    run.ramSize = settings.ramSize;
-    run.oldAdapter = settings.oldAdapter;
-    run.passes = settings.passes;
-    run.nes2Header = settings.nes2Header;
+    run.settings = settings;
+    run.settings.autoPrgSize = false;  // said only of a dump that found its sizes
+    run.settings.autoChrSize = false;
     return run;
 }
 

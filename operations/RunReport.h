@@ -12,9 +12,8 @@
 
 #include <cstdint>
 
+#include "identification/CartridgeSettings.h"
 #include "identification/RomChecksums.h"
-
-struct CartridgeSettings;
 
 // What the worker records of its last run. Written by the worker while it
 // runs; read once its thread has ended.
@@ -23,21 +22,14 @@ struct RunSummary {
     bool succeeded = false;
     int operation = -1;  // -1: no operation was asked for
     QString filePath;
-    int mmcType = 0;
-    int mirType = 0;
-    int prgSize = 0;
-    int chrSize = 0;
-    int ramSize = 0;
-    bool oldAdapter = false;
-    int passes = 0;  // as asked: 0 decided by the catalogue, 1 or 2
-    bool nes2Header = false;
+    // As the run used them: the sizes a flash took from the image, none for
+    // save RAM, and the save's size the board has; autoPrgSize and
+    // autoChrSize when a dump found the size from the cartridge (prgSize and
+    // chrSize are what it kept). passes as asked: 0 decided by the catalogue.
+    CartridgeSettings settings;
     QString scriptPath;      // the mapper script the run loaded
     bool ownScript = false;  // another than the shipped one (the user's own)
     uint32_t tailCrc = 0;    // CPU $E000-$FFFF as read at the launch
-    // The dump found the PRG or CHR size from the cartridge; prgSize and
-    // chrSize are what it kept.
-    bool autoPrgSize = false;
-    bool autoChrSize = false;
 
     QString driverLabel;  // empty when no dumper was found
     QString firmware;

@@ -5,17 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "device/DumperLink.h"
 #include "identification/UserDataFolder.h"
 #include "operations/SaveFileName.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 namespace {
 
@@ -29,89 +21,27 @@ QString why(const char* text) {
     return QCoreApplication::translate("FamicomThread", text);
 }
 
-#ifdef _WIN32
-
 Created createAndWrite(const QString& path, const std::vector<uint8_t>& data, QString* error) {
-    const std::wstring wide = QDir::toNativeSeparators(path).toStdWString();
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) {
+    switch (createHostFile(QFile::encodeName(path).toStdString(), data.data(),
+                           static_cast<uint32_t>(data.size()))) {
+        case HostCreateStatus::Created:
+            return Created::Ok;
+        case HostCreateStatus::Exists:
             return Created::Exists;
-        }
-        *error = why("no new file can be made in the folder");
-        return Created::Failed;
+        case HostCreateStatus::NoNewFile:
+            *error = why("no new file can be made in the folder");
+            break;
+        case HostCreateStatus::NotWhole:
+            *error = why("the disk did not take the whole file");
+            break;
+        case HostCreateStatus::NotFlushed:
+            *error = why("the data could not be flushed to the disk");
+            break;
     }
-    DWORD written = 0;
-    const bool wrote =
-        data.empty() ||
-        (WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
-         written == data.size());
-    const bool flushed = wrote && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (!flushed) {
-        DeleteFileW(wide.c_str());
-        *error = wrote ? why("the data could not be flushed to the disk")
-                       : why("the disk did not take the whole file");
-        return Created::Failed;
-    }
-    return Created::Ok;
+    return Created::Failed;
 }
-
-#else
-
-bool writeAll(int fd, const std::vector<uint8_t>& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-Created createAndWrite(const QString& path, const std::vector<uint8_t>& data, QString* error) {
-    const QByteArray local = QFile::encodeName(path);
-    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            return Created::Exists;
-        }
-        *error = why("no new file can be made in the folder");
-        return Created::Failed;
-    }
-    const bool wrote = writeAll(fd, data);
-    const bool flushed = wrote && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!flushed || !closed) {
-        ::unlink(local.constData());
-        *error = wrote ? why("the data could not be flushed to the disk")
-                       : why("the disk did not take the whole file");
-        return Created::Failed;
-    }
-    // The new name itself reaches the disk with its folder.
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return Created::Ok;
-}
-
-#endif
 
 }  // namespace
-
-QString saveBackupFolder() {
-    const QString data = userDataFolder();
-    return data.isEmpty() ? QString() : data + QStringLiteral("/backups");
-}
 
 QString saveBackupFileName(const QString& name, uint32_t tailCrc, const QDateTime& when,
                            int counter) {

@@ -9,10 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-// <user data folder>/backups ($XDG_DATA_HOME/fcdumper/backups, else
-// ~/.local/share/fcdumper/backups; %APPDATA%\fcdumper\backups on Windows).
-// Empty when there is no user data folder.
-QString saveBackupFolder();
+// Where they are kept: saveBackupFolder().
+#include "identification/UserDataFolder.h"
 
 // "<name> <yyyy-MM-dd HH-mm-ss>.sav", the name made safe for every file
 // system; without a name, the tail CRC in hexadecimal stands for it.

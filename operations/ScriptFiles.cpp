@@ -7,6 +7,7 @@
 
 #include <sqstdio.h>
 
+#include "device/DumperLink.h"
 #include "identification/UserDataFolder.h"
 #include "operations/ScriptGuards.h"
 
@@ -18,12 +19,9 @@ QString canonicalFolder(const QString& path) {
 }
 
 bool inside(const QString& file, const QStringList& folders) {
-#ifdef Q_OS_WIN
     // Names differ in case only where the file system does not tell them apart.
-    const Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity sensitivity =
+        hostFileNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (const QString& folder : folders) {
         if (file.startsWith(folder + QLatin1Char('/'), sensitivity)) {
             return true;
@@ -103,11 +101,9 @@ void registerFunction(HSQUIRRELVM v, const char* name, SQFUNCTION function,
 
 QStringList scriptFoldersFor(const QString& scriptPath) {
     QStringList folders;
-    const QString user = userDataFolder();
     for (const QString& folder :
          {QFileInfo(scriptPath).absolutePath(),
-          QCoreApplication::applicationDirPath() + QStringLiteral("/mapper"),
-          user.isEmpty() ? QString() : user + QStringLiteral("/mapper")}) {
+          QCoreApplication::applicationDirPath() + QStringLiteral("/mapper"), userMapperFolder()}) {
         const QString canonical = folder.isEmpty() ? QString() : canonicalFolder(folder);
         if (!canonical.isEmpty() && !folders.contains(canonical)) {
             folders << canonical;

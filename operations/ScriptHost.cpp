@@ -19,6 +19,8 @@
 
 #include "device/DeviceCommands.h"
 #include "operations/FamicomThread.h"
+#include "operations/Operation.h"
+#include "operations/OperationRun.h"
 #include "operations/ProbeNatives.h"
 #include "operations/ScriptFiles.h"
 #include "operations/ScriptGuards.h"
@@ -31,8 +33,8 @@ constexpr uint16_t kCpuEraseProbe = 0xE000;
 constexpr uint16_t kPpuEraseProbe = 0x0000;
 constexpr uint8_t kErasedByte = 0xFF;
 
-FamicomThread* workerOf(HSQUIRRELVM v) {
-    return static_cast<FamicomThread*>(sq_getforeignptr(v));
+OperationRun* runOf(HSQUIRRELVM v) {
+    return static_cast<OperationRun*>(sq_getforeignptr(v));
 }
 
 QString formatted(const SQChar* format, va_list args) {
@@ -51,8 +53,8 @@ void printToLog(HSQUIRRELVM v, const SQChar* format, ...) {
     va_start(args, format);
     const QString text = formatted(format, args);
     va_end(args);
-    if (FamicomThread* worker = workerOf(v)) {
-        emit worker->log(text);
+    if (const OperationRun* run = runOf(v)) {
+        run->log(text);
     }
 }
 
@@ -113,7 +115,7 @@ QString takeErrorReport(HSQUIRRELVM v, bool failed) {
 void flushErrorReport(HSQUIRRELVM v, bool failed) {
     const QString report = takeErrorReport(v, failed);
     if (!report.isEmpty()) {
-        emit workerOf(v)->log(report);
+        runOf(v)->log(report);
     }
 }
 
@@ -122,8 +124,8 @@ void flushErrorReport(HSQUIRRELVM v, bool failed) {
 // interruption or a dumper that stopped answering is said once by the host,
 // not as an error of every frame.
 SQInteger reportRuntimeError(HSQUIRRELVM v) {
-    FamicomThread* worker = workerOf(v);
-    if ((worker && worker->stopping()) || sq_getstopreason(v) != SQ_STOP_NONE) {
+    const OperationRun* run = runOf(v);
+    if ((run && run->stopping()) || sq_getstopreason(v) != SQ_STOP_NONE) {
         return 0;
     }
     SQPRINTFUNCTION print = sq_geterrorfunc(v);
@@ -156,16 +158,16 @@ SQInteger reportRuntimeError(HSQUIRRELVM v) {
 // runs the file's top level with it as receiver. Of the I/O library the
 // script gets dofile and loadfile, for script files of the mapper script
 // folders: nothing that writes a file or reads one elsewhere.
-HSQUIRRELVM createScriptVm(FamicomThread* worker, ScriptSession* session) {
+HSQUIRRELVM createScriptVm(OperationRun& run, ScriptSession* session) {
     HSQUIRRELVM v = sq_open(kInitialStackSize);
-    sq_setforeignptr(v, worker);
+    sq_setforeignptr(v, &run);
     sq_setprintfunc(v, printToLog, collectError);
     installScriptGuards(v, session);
     sq_pushroottable(v);
     sqstd_seterrorhandlers(v);
     sq_newclosure(v, reportRuntimeError, 0);
     sq_seterrorhandler(v);
-    registerScriptFiles(v, worker->scriptPath);
+    registerScriptFiles(v, run.worker.scriptPath);
     return v;
 }
 
@@ -184,7 +186,7 @@ bool definesEntry(HSQUIRRELVM v, const char* name) {
 
 // Calls an entry function with d and integers. Returns the call's result, negative on failure (-1
 // without a message when the script does not define the function).
-int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
+int callEntry(HSQUIRRELVM v, const char* name, OperationRun& run,
               std::initializer_list<int32_t> integers) {
     const SQInteger top = sq_gettop(v);
     sq_pushroottable(v);
@@ -194,7 +196,7 @@ int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
         return -1;
     }
     sq_pushroottable(v);
-    sq_pushuserpointer(v, worker);
+    sq_pushuserpointer(v, &run);
     for (int32_t value : integers) {
         sq_pushinteger(v, static_cast<SQInteger>(value));
     }
@@ -209,30 +211,31 @@ int callEntry(HSQUIRRELVM v, const char* name, FamicomThread* worker,
 // otherwise, and so does a read the dumper does not answer (it is gone and
 // will never read erased). The read goes straight to the dumper, so the
 // buffer and its positions stay untouched.
-bool waitForErase(FamicomThread* worker, bool cpu) {
+bool waitForErase(OperationRun& run, EraseWait where) {
     struct Waiting {
-        explicit Waiting(FamicomThread* w) : worker(w) { worker->waitingForErase.store(true); }
-        ~Waiting() { worker->waitingForErase.store(false); }
-        FamicomThread* worker;
-    } waiting(worker);
+        explicit Waiting(OperationRun& r) : run(r) { run.waitingForErase.store(true); }
+        ~Waiting() { run.waitingForErase.store(false); }
+        OperationRun& run;
+    } waiting(run);
     const DeviceOps* ops = deviceOps();
     if (!ops) {
         return false;
     }
+    const bool cpu = where == EraseWait::Cpu;
     for (;;) {
-        QThread::msleep(static_cast<unsigned long>(worker->eraseWaitMs));
+        QThread::msleep(static_cast<unsigned long>(run.worker.eraseWaitMs));
         uint8_t byte = 0;
         const uint32_t got =
             cpu ? ops->cpuRead(kCpuEraseProbe, &byte, 1) : ops->ppuRead(kPpuEraseProbe, &byte, 1);
         if (got == 0) {
-            worker->transferFailure = cpu ? QStringLiteral("erase check at CPU $E000")
-                                          : QStringLiteral("erase check at PPU $0000");
+            run.transferFailure = cpu ? QStringLiteral("erase check at CPU $E000")
+                                      : QStringLiteral("erase check at PPU $0000");
             return false;
         }
         if (byte == kErasedByte) {
             return true;
         }
-        if (worker->cancelFlag.load() == 1) {
+        if (run.worker.cancelFlag.load() == 1) {
             return false;
         }
     }
@@ -240,15 +243,15 @@ bool waitForErase(FamicomThread* worker, bool cpu) {
 
 // Compiles the script and runs its top level; false after saying why, but
 // for a stop (stopped(v)), whose reason the caller says.
-bool loadScript(HSQUIRRELVM v, FamicomThread* worker) {
+bool loadScript(HSQUIRRELVM v, const OperationRun& run) {
     const SQRESULT loaded =
-        sqstd_dofile(v, QFile::encodeName(worker->scriptPath).constData(), SQFalse, SQTrue);
+        sqstd_dofile(v, QFile::encodeName(run.worker.scriptPath).constData(), SQFalse, SQTrue);
     flushErrorReport(v, SQ_FAILED(loaded));
     if (stopped(v)) {
         return false;
     }
     if (SQ_FAILED(loaded)) {
-        emit worker->log(QObject::tr("dump core script error\n"));
+        run.log(QObject::tr("dump core script error\n"));
         return false;
     }
     return true;
@@ -257,7 +260,7 @@ bool loadScript(HSQUIRRELVM v, FamicomThread* worker) {
 // Why a script stopped early, in one line: it went over the memory budget,
 // the dumper stopped answering, the operator interrupted the run (Ctrl-C) or
 // cancelled it. Empty when none of these happened.
-QString stopText(HSQUIRRELVM v, FamicomThread* worker) {
+QString stopText(HSQUIRRELVM v, const OperationRun& run) {
     if (sq_getstopreason(v) == SQ_STOP_MEMORY) {
         const ScriptSession* session = scriptSession(v);
         const unsigned mebibytes = static_cast<unsigned>(scriptmemory::kBudgetBytes >> 20);
@@ -272,14 +275,14 @@ QString stopText(HSQUIRRELVM v, FamicomThread* worker) {
         return QObject::tr("The mapper script was stopped: it uses more than %1 MiB of memory.")
             .arg(mebibytes);
     }
-    if (!worker->transferFailure.isEmpty()) {
-        return QObject::tr("The dumper stopped answering (%1).").arg(worker->transferFailure);
+    if (!run.transferFailure.isEmpty()) {
+        return QObject::tr("The dumper stopped answering (%1).").arg(run.transferFailure);
     }
-    if (worker->stopFlag.load() == 1) {
+    if (run.stopFlag.load() == 1) {
         return QObject::tr(
             "Interrupted: the transfer in flight was finished and nothing more was sent.");
     }
-    if (worker->cancelFlag.load() == 1) {
+    if (run.worker.cancelFlag.load() == 1) {
         return QObject::tr(
             "Canceled: the transfer in flight was finished and nothing more was sent.");
     }
@@ -288,18 +291,19 @@ QString stopText(HSQUIRRELVM v, FamicomThread* worker) {
 
 // What every VM of a run starts from: the worker's cancel flag, its log for
 // the script's output, and the folders its script may load files from.
-void startSession(ScriptSession* session, FamicomThread* worker) {
-    session->cancelFlag = &worker->cancelFlag;
-    session->log = [worker](const QString& text) { emit worker->log(text); };
-    session->scriptFolders = scriptFoldersFor(worker->scriptPath);
+void startSession(ScriptSession* session, const OperationRun& run) {
+    session->cancelFlag = &run.worker.cancelFlag;
+    session->log = [&run](const QString& text) { run.log(text); };
+    session->scriptFolders = scriptFoldersFor(run.worker.scriptPath);
 }
 
 class ScriptSteps {
 public:
-    ScriptSteps(HSQUIRRELVM v, FamicomThread* worker) : v_(v), worker_(worker) {}
+    ScriptSteps(HSQUIRRELVM v, OperationRun& run)
+        : v_(v), run_(run), row_(operationRow(run.scriptOperation.load())) {}
 
     bool run() {
-        if (!loadScript(v_, worker_)) {
+        if (!loadScript(v_, run_)) {
             if (stopped(v_)) {
                 sayStop();
             }
@@ -316,83 +320,69 @@ public:
     }
 
 private:
+    // The row's steps in order. A cancel or a stop ends the sequence before
+    // the row's next step; after its last one the verdict tells.
     bool runEntries() {
-        FamicomThread* w = worker_;
-        const int32_t crc = static_cast<int32_t>(w->prgCRC);
-        switch (w->scriptOperation.load()) {
-            case 0:
-                if (!step(QObject::tr("Start dump PRG..."), "cpu_dump", {w->prgSize, crc},
-                          QObject::tr("Dump PRG finish."))) {
-                    return false;
-                }
-                if (w->chrSize != 0) {
-                    step(QObject::tr("Start dump CHR..."), "ppu_dump", {w->chrSize, crc},
-                         QObject::tr("Dump CHR finish."));
-                }
-                return true;
-            case 1:
-                // A script that cannot erase or program this image would
-                // leave a wait for an erase that never comes, or a blank
-                // cartridge: refused before anything is sent to it.
-                if (!canFlash()) {
-                    return false;
-                }
-                // A script may refuse the image before anything is erased: a
-                // refusal after the PRG erase would leave the cartridge blank.
-                if (definesEntry(v_, "flash_check") &&
-                    callEntry(v_, "flash_check", w, {w->prgSize, w->chrSize}) < 0) {
-                    if (!w->stopping() && !stopped(v_)) {
-                        say(QObject::tr("Script function %1 failed.").arg("flash_check"));
-                    }
-                    return false;
-                }
-                say(QObject::tr("Start erase PRG..."));
-                if (!erase("cpu_erase", {w->prgSize, crc}) || canceled() ||
-                    !waitForErase(w, true)) {
-                    return false;
-                }
-                say(QObject::tr("Erase PRG finish."));
-                if (w->chrSize != 0) {
-                    say(QObject::tr("Start erase CHR..."));
-                    if (!erase("ppu_erase", {w->chrSize, w->chrSize}) || canceled() ||
-                        !waitForErase(w, false)) {
-                        return false;
-                    }
-                    say(QObject::tr("Erase CHR finish."));
-                }
-                if (!step(QObject::tr("Start flash PRG..."), "cpu_flash", {w->prgSize, w->prgSize},
-                          QObject::tr("Flash PRG finish."))) {
-                    return false;
-                }
-                if (w->chrSize != 0) {
-                    step(QObject::tr("Start flash CHR..."), "ppu_flash", {w->chrSize, w->chrSize},
-                         QObject::tr("Flash CHR finish."));
-                }
-                return true;
-            case 2:
-                step(QObject::tr("Start read SRAM..."), "ram_dump", {w->prgSize, w->prgSize},
-                     QObject::tr("SRAM read finish."));
-                return true;
-            case 3:
-                step(QObject::tr("Start write SRAM..."), "ram_dump", {w->prgSize, crc},
-                     QObject::tr("SRAM write finish."));
-                return true;
-            default:
-                return true;
+        if (row_.needsEveryEntry && !definesEveryEntry()) {
+            return false;
         }
+        // A script may refuse the image before anything is erased: a
+        // refusal after the PRG erase would leave the cartridge blank.
+        const FamicomThread& w = run_.worker;
+        if (row_.checkEntry && definesEntry(v_, row_.checkEntry) &&
+            callEntry(v_, row_.checkEntry, run_, {w.prgSize, w.chrSize}) < 0) {
+            if (!run_.stopping() && !stopped(v_)) {
+                say(QObject::tr("Script function %1 failed.").arg(row_.checkEntry));
+            }
+            return false;
+        }
+        for (size_t i = 0; i < row_.stepCount; ++i) {
+            const ScriptStep& s = row_.steps[i];
+            if (!made(s)) {
+                continue;
+            }
+            const bool last = i + 1 == row_.stepCount;
+            if (s.erase != EraseWait::None) {
+                if (!erase(s)) {
+                    return false;
+                }
+            } else if (!step(s) && !last) {
+                return false;
+            }
+        }
+        return true;
     }
 
-    // Whether the script defines every entry a flash of this image calls;
-    // says which it lacks when it does not.
-    bool canFlash() {
-        QStringList needed = {QStringLiteral("cpu_erase"), QStringLiteral("cpu_flash")};
-        if (worker_->chrSize != 0) {
-            needed << QStringLiteral("ppu_erase") << QStringLiteral("ppu_flash");
+    bool made(const ScriptStep& s) const { return !s.chrOnly || run_.worker.chrSize != 0; }
+
+    int32_t argument(EntryArgument a) const {
+        switch (a) {
+            case EntryArgument::PrgSize:
+                return run_.worker.prgSize;
+            case EntryArgument::ChrSize:
+                return run_.worker.chrSize;
+            case EntryArgument::TailCrc:
+                return static_cast<int32_t>(run_.worker.prgCRC);
         }
+        return 0;
+    }
+
+    int call(const char* entry, const ScriptStep& s) {
+        return callEntry(v_, entry, run_, {argument(s.first), argument(s.second)});
+    }
+
+    // Whether the script defines the entry of every step it will make, the
+    // PRG's before the CHR's; says which it lacks when it does not. A script
+    // that lacks one would leave a wait for an erase that never comes, or a
+    // blank cartridge: refused before anything is sent to it.
+    bool definesEveryEntry() {
         QStringList missing;
-        for (const QString& entry : needed) {
-            if (!definesEntry(v_, entry.toLatin1().constData())) {
-                missing << entry;
+        for (bool chr : {false, true}) {
+            for (size_t i = 0; i < row_.stepCount; ++i) {
+                const ScriptStep& s = row_.steps[i];
+                if (s.chrOnly == chr && made(s) && !definesEntry(v_, s.entry)) {
+                    missing << QString::fromLatin1(s.entry);
+                }
             }
         }
         if (missing.isEmpty()) {
@@ -404,22 +394,27 @@ private:
         return false;
     }
 
-    // An erase entry. One that raises an error (a size it refuses, a dumper
-    // that stopped answering) ends the flash at once: nothing would ever make
-    // the chip read erased.
-    bool erase(const char* entry, std::initializer_list<int32_t> integers) {
-        if (callEntry(v_, entry, worker_, integers) < 0) {
-            if (!worker_->stopping() && !stopped(v_)) {
-                say(QObject::tr("Script function %1 failed.").arg(QString::fromLatin1(entry)));
+    // An erase and its wait. One that raises an error (a size it refuses, a
+    // dumper that stopped answering) ends the flash at once: nothing would
+    // ever make the chip read erased.
+    bool erase(const ScriptStep& s) {
+        say(stepText(s.before));
+        if (call(s.entry, s) < 0) {
+            if (!run_.stopping() && !stopped(v_)) {
+                say(QObject::tr("Script function %1 failed.").arg(QString::fromLatin1(s.entry)));
             }
             return false;
         }
-        return !worker_->stopping();
+        if (run_.stopping() || canceled() || !waitForErase(run_, s.erase)) {
+            return false;
+        }
+        say(stepText(s.after));
+        return true;
     }
 
     // Says once why the entries stopped early (stopText).
     void sayStop() {
-        const QString text = stopText(v_, worker_);
+        const QString text = stopText(v_, run_);
         if (!text.isEmpty()) {
             say(text);
         }
@@ -427,26 +422,25 @@ private:
 
     // One entry call whose result counts. The sequence goes on after a
     // failure, the verdict names every call that failed; false when the
-    // operation was cancelled, which stops the sequence before its next step
-    // (a call the cancel stopped has failed, so the verdict fails too).
-    bool step(const QString& before, const char* entry, std::initializer_list<int32_t> integers,
-              const QString& after) {
-        say(before);
-        if (callEntry(v_, entry, worker_, integers) < 0) {
+    // operation was cancelled or must stop (a call the cancel stopped has
+    // failed, so the verdict fails too).
+    bool step(const ScriptStep& s) {
+        say(stepText(s.before));
+        if (call(s.entry, s) < 0) {
             // A stopped script ends the run; its reason is the last line.
             if (stopped(v_)) {
                 return false;
             }
-            failed_ << QString::fromLatin1(entry);
+            failed_ << QString::fromLatin1(s.entry);
         }
-        say(after);
-        return !canceled() && !worker_->stopping();
+        say(stepText(s.after));
+        return !canceled() && !run_.stopping();
     }
 
-    bool canceled() const { return worker_->cancelFlag.load() == 1; }
+    bool canceled() const { return run_.worker.cancelFlag.load() == 1; }
 
     bool verdict() {
-        if (worker_->stopping() || stopped(v_)) {
+        if (run_.stopping() || stopped(v_)) {
             sayStop();
             return false;
         }
@@ -458,46 +452,48 @@ private:
         return failed_.isEmpty();
     }
 
-    void say(const QString& text) { emit worker_->log(text); }
+    void say(const QString& text) { run_.log(text); }
 
     HSQUIRRELVM v_;
-    FamicomThread* worker_;
+    OperationRun& run_;
+    const OperationRow& row_;
     QStringList failed_;
 };
 
 }  // namespace
 
-bool runMapperScript(FamicomThread* worker) {
+bool runMapperScript(OperationRun& run) {
     ScriptSession session;
-    startSession(&session, worker);
-    const int operation = worker->scriptOperation.load();
+    startSession(&session, run);
+    const Operation operation = run.scriptOperation.load();
     // A save-RAM write that has begun runs to its end, also while the script
     // writes the last bytes it took: half a save is worse than a late stop.
-    session.safeToStop = [worker, operation] { return operation != 3 || worker->prgPos == 0; };
-    HSQUIRRELVM v = createScriptVm(worker, &session);
+    const bool finishedWhole = operationRow(operation).finishedWhole;
+    session.safeToStop = [&run, finishedWhole] { return !finishedWhole || run.prgPos == 0; };
+    HSQUIRRELVM v = createScriptVm(run, &session);
     registerOperationNatives(v, operation);
-    const bool result = ScriptSteps(v, worker).run();
+    const bool result = ScriptSteps(v, run).run();
     sq_pop(v, 1);
     sq_close(v);
     return result;
 }
 
-bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes) {
+bool mapperScriptSaveSize(OperationRun& run, int size, int* bytes) {
     *bytes = size;
     ScriptSession session;
-    startSession(&session, worker);
-    HSQUIRRELVM v = createScriptVm(worker, &session);
-    registerOperationNatives(v, worker->scriptOperation.load());
-    bool ok = loadScript(v, worker);
+    startSession(&session, run);
+    HSQUIRRELVM v = createScriptVm(run, &session);
+    registerOperationNatives(v, run.scriptOperation.load());
+    bool ok = loadScript(v, run);
     if (ok && definesEntry(v, "ram_size")) {
         const SQInteger top = sq_gettop(v);
         sq_pushroottable(v);
         sq_pushstring(v, "ram_size", -1);
         sq_get(v, -2);
         sq_pushroottable(v);
-        sq_pushuserpointer(v, worker);
+        sq_pushuserpointer(v, &run);
         sq_pushinteger(v, static_cast<SQInteger>(size));
-        sq_pushinteger(v, static_cast<SQInteger>(static_cast<int32_t>(worker->prgCRC)));
+        sq_pushinteger(v, static_cast<SQInteger>(static_cast<int32_t>(run.worker.prgCRC)));
         const SQRESULT called = sq_call(v, 4, SQTrue, SQTrue);
         flushErrorReport(v, SQ_FAILED(called));
         SQInteger value = 0;
@@ -511,17 +507,16 @@ bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes) {
             ok = sq_gettype(v, -1) == OT_NULL;
         }
         if (!ok && !stopped(v)) {
-            emit worker->log(
-                QObject::tr("Script function %1 failed: it gives the size of the board's save "
-                            "memory in bytes, from 1 to %2.")
-                    .arg(QStringLiteral("ram_size"))
-                    .arg(kLargestSaveSize));
+            run.log(QObject::tr("Script function %1 failed: it gives the size of the board's "
+                                "save memory in bytes, from 1 to %2.")
+                        .arg(QStringLiteral("ram_size"))
+                        .arg(kLargestSaveSize));
         }
         sq_settop(v, top);
     }
     if (stopped(v)) {
         ok = false;
-        emit worker->log(stopText(v, worker));
+        run.log(stopText(v, run));
     }
     sq_pop(v, 1);
     sq_close(v);
@@ -559,16 +554,16 @@ ScriptAnswer takeAnswer(HSQUIRRELVM v, const char* entry) {
 
 }  // namespace
 
-ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
+ScriptAnswer runScriptQuery(OperationRun& run, const char* entry,
                             std::initializer_list<int32_t> integers, ProbeSession* session) {
     ScriptSession guards;
-    startSession(&guards, worker);
-    HSQUIRRELVM v = createScriptVm(worker, &guards);
-    registerOperationNatives(v, kProbeNativeSet);
+    startSession(&guards, run);
+    HSQUIRRELVM v = createScriptVm(run, &guards);
+    registerQueryNatives(v);
     registerProbeNatives(v, session);
     ScriptAnswer answer;
     const SQRESULT loaded =
-        sqstd_dofile(v, QFile::encodeName(worker->scriptPath).constData(), SQFalse, SQTrue);
+        sqstd_dofile(v, QFile::encodeName(run.worker.scriptPath).constData(), SQFalse, SQTrue);
     if (SQ_FAILED(loaded)) {
         answer.report = takeErrorReport(v, true);
     } else if (!definesEntry(v, entry)) {
@@ -579,7 +574,7 @@ ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
         sq_pushstring(v, entry, -1);
         sq_get(v, -2);
         sq_pushroottable(v);
-        sq_pushuserpointer(v, worker);
+        sq_pushuserpointer(v, &run);
         for (int32_t value : integers) {
             sq_pushinteger(v, static_cast<SQInteger>(value));
         }
@@ -594,7 +589,7 @@ ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
     }
     if (stopped(v)) {
         answer.status = ScriptAnswer::Failed;
-        answer.report = stopText(v, worker);
+        answer.report = stopText(v, run);
     }
     sq_pop(v, 1);
     sq_close(v);

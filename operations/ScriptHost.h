@@ -10,14 +10,15 @@
 #include <map>
 #include <string>
 
-class FamicomThread;
+struct OperationRun;
 struct ProbeSession;
 
-// Runs the entries of the worker's scriptOperation (its operation, or the
-// read around a write) with that operation's natives. True when the script
-// steps succeeded: every entry call whose result counts succeeded, the
-// dumper took every transfer and no erase wait was cancelled.
-bool runMapperScript(FamicomThread* worker);
+// Runs the entries of the run's scriptOperation (the worker's operation, or
+// the read around a write) with that operation's natives, in a fresh VM that
+// carries the run. True when the script steps succeeded: every entry call
+// whose result counts succeeded, the dumper took every transfer and no erase
+// wait was cancelled.
+bool runMapperScript(OperationRun& run);
 
 // The largest save memory a script may declare.
 constexpr int kLargestSaveSize = 1 << 20;
@@ -27,7 +28,7 @@ constexpr int kLargestSaveSize = 1 << 20;
 // size of the settings). Nothing reaches the cartridge unless the entry sends
 // it. False, after saying why, when the script does not load or the entry
 // fails or returns anything but a size from 1 to kLargestSaveSize.
-bool mapperScriptSaveSize(FamicomThread* worker, int size, int* bytes);
+bool mapperScriptSaveSize(OperationRun& run, int size, int* bytes);
 
 // What an optional entry function that answers with a table of integers gave.
 struct ScriptAnswer {
@@ -43,8 +44,8 @@ struct ScriptAnswer {
     QString report;
 };
 
-// Loads the worker's script into a fresh VM with the probe natives (bound to
-// `session`) and calls only `entry`, with d and the integers, for its answer.
-// print and show_log reach the worker's log.
-ScriptAnswer runScriptQuery(FamicomThread* worker, const char* entry,
+// Loads the worker's script into a fresh VM with the query and probe natives
+// (bound to `session`) and calls only `entry`, with d and the integers, for
+// its answer. print and show_log reach the worker's log.
+ScriptAnswer runScriptQuery(OperationRun& run, const char* entry,
                             std::initializer_list<int32_t> integers, ProbeSession* session);

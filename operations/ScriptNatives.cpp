@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "device/DeviceCommands.h"
-#include "operations/FamicomThread.h"
-#include "operations/ProbeNatives.h"
+#include "operations/Operation.h"
+#include "operations/OperationRun.h"
 #include "operations/RomImage.h"
 #include "operations/ScriptGuards.h"
 
@@ -24,8 +24,8 @@ constexpr const char* kStopError = "stopped";
 // show_log shows at most this much of a text (a line of the console).
 constexpr SQInteger kMaxShownBytes = 64 * 1024;
 
-FamicomThread* workerOf(HSQUIRRELVM v) {
-    return static_cast<FamicomThread*>(sq_getforeignptr(v));
+OperationRun* runOf(HSQUIRRELVM v) {
+    return static_cast<OperationRun*>(sq_getforeignptr(v));
 }
 
 bool isInteger(HSQUIRRELVM v, SQInteger index) {
@@ -41,7 +41,7 @@ SQInteger integerAt(HSQUIRRELVM v, SQInteger index) {
 // The handle must be the userpointer the host handed to the entry function.
 bool hasHandle(HSQUIRRELVM v) {
     SQUserPointer p = nullptr;
-    return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == workerOf(v);
+    return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == runOf(v);
 }
 
 SQInteger throwHandleError(HSQUIRRELVM v) {
@@ -59,7 +59,7 @@ const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
         *error = sq_throwerror(v, "the dumper is not initialized");
         return nullptr;
     }
-    if (FamicomThread* worker = workerOf(v); worker && worker->stopping()) {
+    if (const OperationRun* run = runOf(v); run && run->stopping()) {
         *error = sq_stopvm(v, SQ_STOP_HOST, kStopError);
         return nullptr;
     }
@@ -68,13 +68,13 @@ const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
 
 // A batch or configuration the dumper did not take: the dumper stopped answering.
 SQInteger failedWrite(HSQUIRRELVM v, const char* name, uint32_t count) {
-    if (FamicomThread* worker = workerOf(v); worker && worker->transferFailure.isEmpty()) {
-        worker->transferFailure = QString::asprintf("%s of %u writes", name, count);
+    if (OperationRun* run = runOf(v); run && run->transferFailure.isEmpty()) {
+        run->transferFailure = QString::asprintf("%s of %u writes", name, count);
     }
     return sq_stopvm(v, SQ_STOP_HOST, kStopError);
 }
 
-// --- Transfers between the worker's buffer and the cartridge -------------
+// --- Transfers between the run's buffer and the cartridge ----------------
 
 enum class Area { Prg, Chr };
 
@@ -86,7 +86,7 @@ struct TransferSpec {
 };
 
 struct TransferRequest {
-    FamicomThread* worker;
+    OperationRun* run;
     uint32_t address;
     uint32_t length;
     int* position;
@@ -108,7 +108,7 @@ bool takeTransfer(HSQUIRRELVM v, const TransferSpec& spec, TransferRequest* requ
         *error = throwHandleError(v);
         return false;
     }
-    FamicomThread* worker = workerOf(v);
+    OperationRun* run = runOf(v);
     const SQInteger rawAddress = integerAt(v, kFirstArgument);
     const SQInteger rawLength = integerAt(v, kFirstArgument + 1);
     const uint32_t address =
@@ -117,10 +117,11 @@ bool takeTransfer(HSQUIRRELVM v, const TransferSpec& spec, TransferRequest* requ
         spec.wholeLength ? static_cast<int64_t>(rawLength) : (rawLength & 0xFFFF);
 
     const bool chr = spec.area == Area::Chr;
-    int* position = chr ? &worker->chrPos : &worker->prgPos;
-    const int start = chr ? worker->prgEnd : (worker->operation <= 1 ? kInesHeaderSize : 0);
-    const int end = chr ? worker->chrEnd : worker->prgEnd;
-    const char* areaName = chr ? "CHR" : (worker->operation <= 1 ? "PRG" : "save");
+    const bool image = operationRow(run->scriptOperation.load()).image();
+    int* position = chr ? &run->chrPos : &run->prgPos;
+    const int start = chr ? run->prgEnd : (image ? kInesHeaderSize : 0);
+    const int end = chr ? run->chrEnd : run->prgEnd;
+    const char* areaName = chr ? "CHR" : (image ? "PRG" : "save");
     char message[256];
     if (length < 0) {
         std::snprintf(message, sizeof message, "%s: length %" PRId64 " is not a byte count",
@@ -137,19 +138,19 @@ bool takeTransfer(HSQUIRRELVM v, const TransferSpec& spec, TransferRequest* requ
         *error = sq_throwerror(v, message);
         return false;
     }
-    *request = {worker, address, static_cast<uint32_t>(length), position};
+    *request = {run, address, static_cast<uint32_t>(length), position};
     return true;
 }
 
 void noteFailure(const TransferRequest& r, const char* name) {
-    if (r.worker->transferFailure.isEmpty()) {
-        r.worker->transferFailure =
+    if (r.run->transferFailure.isEmpty()) {
+        r.run->transferFailure =
             QString::asprintf("%s of %u bytes at $%04X", name, r.length, r.address);
     }
 }
 
 void reportProgress(const TransferRequest& r) {
-    emit r.worker->set_progress(*r.position, r.worker->bufferLength);
+    r.run->progress(*r.position, r.run->bufferLength);
 }
 
 using ReadOperation = uint32_t (*)(uint32_t, uint8_t*, uint32_t);
@@ -163,7 +164,7 @@ SQInteger readNative(HSQUIRRELVM v, const TransferSpec& spec, ReadOperation Devi
     if (!ops || !takeTransfer(v, spec, &r, &error)) {
         return error;
     }
-    uint8_t* at = r.worker->buffer.data() + *r.position;
+    uint8_t* at = r.run->buffer.data() + *r.position;
     const uint32_t got = std::min((ops->*slot)(r.address, at, r.length), r.length);
     if (r.length != 0 && got == 0) {
         noteFailure(r, spec.name);
@@ -181,7 +182,7 @@ SQInteger writeNative(HSQUIRRELVM v, const TransferSpec& spec, WriteOperation De
     if (!ops || !takeTransfer(v, spec, &r, &error)) {
         return error;
     }
-    const uint8_t* at = r.worker->buffer.data() + *r.position;
+    const uint8_t* at = r.run->buffer.data() + *r.position;
     if ((ops->*slot)(r.address, at, r.length) == 0 && r.length != 0) {
         noteFailure(r, spec.name);
     }
@@ -225,16 +226,15 @@ SQInteger ramWrite(HSQUIRRELVM v) {
 
 // Checks that `length` more bytes fit in the save data; *error holds the
 // native's result when they do not.
-bool saveRoom(HSQUIRRELVM v, const char* name, FamicomThread* worker, SQInteger length,
+bool saveRoom(HSQUIRRELVM v, const char* name, const OperationRun* run, SQInteger length,
               SQInteger* error) {
-    if (worker->prgPos + static_cast<int64_t>(length) <= worker->prgEnd) {
+    if (run->prgPos + static_cast<int64_t>(length) <= run->prgEnd) {
         return true;
     }
     char message[256];
     std::snprintf(message, sizeof message,
                   "%s: bytes %d-%" PRId64 " of the save data requested, but it holds %d bytes",
-                  name, worker->prgPos, worker->prgPos + static_cast<int64_t>(length) - 1,
-                  worker->prgEnd);
+                  name, run->prgPos, run->prgPos + static_cast<int64_t>(length) - 1, run->prgEnd);
     *error = sq_throwerror(v, message);
     return false;
 }
@@ -250,7 +250,7 @@ SQInteger ramStore(HSQUIRRELVM v) {
     if (!hasHandle(v)) {
         return throwHandleError(v);
     }
-    FamicomThread* worker = workerOf(v);
+    OperationRun* run = runOf(v);
     const SQInteger count = sq_getsize(v, kFirstArgument);
     std::vector<uint8_t> bytes;
     bytes.reserve(static_cast<size_t>(count));
@@ -269,12 +269,12 @@ SQInteger ramStore(HSQUIRRELVM v) {
         bytes.push_back(static_cast<uint8_t>(value));
     }
     SQInteger error = 0;
-    if (!saveRoom(v, "ram_store", worker, count, &error)) {
+    if (!saveRoom(v, "ram_store", run, count, &error)) {
         return error;
     }
-    std::copy(bytes.begin(), bytes.end(), worker->buffer.begin() + worker->prgPos);
-    worker->prgPos += static_cast<int>(count);
-    emit worker->set_progress(worker->prgPos, worker->bufferLength);
+    std::copy(bytes.begin(), bytes.end(), run->buffer.begin() + run->prgPos);
+    run->prgPos += static_cast<int>(count);
+    run->progress(run->prgPos, run->bufferLength);
     return 0;
 }
 
@@ -289,22 +289,22 @@ SQInteger ramFetch(HSQUIRRELVM v) {
     if (!hasHandle(v)) {
         return throwHandleError(v);
     }
-    FamicomThread* worker = workerOf(v);
+    OperationRun* run = runOf(v);
     const SQInteger length = integerAt(v, kFirstArgument);
     SQInteger error = 0;
     if (length < 0) {
         return sq_throwerror(v, "ram_fetch: the length must not be negative");
     }
-    if (!saveRoom(v, "ram_fetch", worker, length, &error)) {
+    if (!saveRoom(v, "ram_fetch", run, length, &error)) {
         return error;
     }
     sq_newarray(v, 0);
     for (SQInteger i = 0; i < length; ++i) {
-        sq_pushinteger(v, worker->buffer[static_cast<size_t>(worker->prgPos + i)]);
+        sq_pushinteger(v, run->buffer[static_cast<size_t>(run->prgPos + i)]);
         sq_arrayappend(v, -2);
     }
-    worker->prgPos += static_cast<int>(length);
-    emit worker->set_progress(worker->prgPos, worker->bufferLength);
+    run->prgPos += static_cast<int>(length);
+    run->progress(run->prgPos, run->bufferLength);
     return 1;
 }
 
@@ -333,7 +333,7 @@ SQInteger peekNative(HSQUIRRELVM v, const char* name, uint32_t addressMask,
     std::vector<uint8_t> bytes(length);
     const uint32_t got = length != 0 ? (ops->*slot)(address, bytes.data(), length) : 0;
     if (length != 0 && got == 0) {
-        workerOf(v)->transferFailure =
+        runOf(v)->transferFailure =
             QString::asprintf("%s of %u bytes at $%04X", name, length, address);
         return sq_stopvm(v, SQ_STOP_HOST, kStopError);
     }
@@ -438,7 +438,7 @@ SQInteger showLog(HSQUIRRELVM v) {
     }
     if (takeScriptOutputLine(v)) {
         const SQInteger size = std::min<SQInteger>(sq_getsize(v, kFirstArgument), kMaxShownBytes);
-        emit workerOf(v)->log(QString::fromUtf8(text, static_cast<int>(size)));
+        runOf(v)->log(QString::fromUtf8(text, static_cast<int>(size)));
     }
     return 0;
 }
@@ -451,40 +451,76 @@ void registerNative(HSQUIRRELVM v, const char* name, SQFUNCTION function) {
     sq_pop(v, 1);
 }
 
+struct Native {
+    const char* name;
+    SQFUNCTION function;
+};
+
+constexpr size_t kMostNatives = 8;
+
+// What each operation's script may call, in the order of registration
+// (every set ends at its first entry without a name). The one name
+// ram_read_write reads in a save read and writes in a save write, so that a
+// script's single ram_dump serves both.
+struct NativeSet {
+    Operation operation;
+    Native natives[kMostNatives];
+};
+
+constexpr NativeSet kOperationNatives[] = {
+    {kDumpRom,
+     {{"cpu_write", cpuWrite},
+      {"cpu_read", cpuRead},
+      {"ppu_read", ppuRead},
+      {"cpu_peek", cpuPeek},
+      {"ppu_peek", ppuPeek},
+      {"show_log", showLog}}},
+    {kFlashRom,
+     {{"cpu_write", cpuWrite},
+      {"ppu_write", ppuWrite},
+      {"flash_configure", flashConfigureNative},
+      {"cpu_write_flash", cpuWriteFlash},
+      {"prg_flash", prgFlash},
+      {"chr_flash", chrFlash},
+      {"show_log", showLog}}},
+    {kReadSave,
+     {{"cpu_write", cpuWrite},
+      {"ram_read_write", ramRead},
+      {"cpu_peek", cpuPeek},
+      {"ram_store", ramStore},
+      {"show_log", showLog}}},
+    {kWriteSave,
+     {{"cpu_write", cpuWrite},
+      {"ram_read_write", ramWrite},
+      {"cpu_peek", cpuPeek},
+      {"ram_fetch", ramFetch},
+      {"show_log", showLog}}},
+};
+
+// A board's probe and size queries: register writes and reads that leave
+// the buffer alone.
+constexpr Native kQueryNatives[kMostNatives] = {
+    {"cpu_write", cpuWrite}, {"cpu_peek", cpuPeek}, {"ppu_peek", ppuPeek}, {"show_log", showLog}};
+
+void registerNatives(HSQUIRRELVM v, const Native (&natives)[kMostNatives]) {
+    for (const Native& native : natives) {
+        if (native.name == nullptr) {
+            break;
+        }
+        registerNative(v, native.name, native.function);
+    }
+}
+
 }  // namespace
 
-void registerOperationNatives(HSQUIRRELVM v, int operation) {
-    registerNative(v, "cpu_write", cpuWrite);
-    switch (operation) {
-        case 0:
-            registerNative(v, "cpu_read", cpuRead);
-            registerNative(v, "ppu_read", ppuRead);
-            registerNative(v, "cpu_peek", cpuPeek);
-            registerNative(v, "ppu_peek", ppuPeek);
-            break;
-        case 1:
-            registerNative(v, "ppu_write", ppuWrite);
-            registerNative(v, "flash_configure", flashConfigureNative);
-            registerNative(v, "cpu_write_flash", cpuWriteFlash);
-            registerNative(v, "prg_flash", prgFlash);
-            registerNative(v, "chr_flash", chrFlash);
-            break;
-        case 2:
-            registerNative(v, "ram_read_write", ramRead);
-            registerNative(v, "cpu_peek", cpuPeek);
-            registerNative(v, "ram_store", ramStore);
-            break;
-        case 3:
-            registerNative(v, "ram_read_write", ramWrite);
-            registerNative(v, "cpu_peek", cpuPeek);
-            registerNative(v, "ram_fetch", ramFetch);
-            break;
-        case kProbeNativeSet:  // a board's probe and size queries: reads and register writes
-            registerNative(v, "cpu_peek", cpuPeek);
-            registerNative(v, "ppu_peek", ppuPeek);
-            break;
-        default:
-            break;
+void registerOperationNatives(HSQUIRRELVM v, Operation operation) {
+    for (const NativeSet& set : kOperationNatives) {
+        if (set.operation == operation) {
+            registerNatives(v, set.natives);
+        }
     }
-    registerNative(v, "show_log", showLog);
+}
+
+void registerQueryNatives(HSQUIRRELVM v) {
+    registerNatives(v, kQueryNatives);
 }

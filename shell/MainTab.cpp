@@ -11,6 +11,7 @@
 #include "identification/UserCatalogues.h"
 #include "operations/BoardProbe.h"
 #include "operations/FamicomThread.h"
+#include "operations/Operation.h"
 #include "operations/OperationLaunch.h"
 #include "operations/RunReport.h"
 #include "operations/SaveFileName.h"
@@ -24,6 +25,10 @@ namespace {
 // How long a close waits, beyond one poll pause, for a cancelled erase wait to end the run.
 constexpr int kEraseCancelGraceMs = 1000;
 
+QString buttonText(Operation operation) {
+    return launchText(operationRow(operation).button);
+}
+
 }  // namespace
 
 MainTab::MainTab(QWidget* parent) : QWidget(parent) {
@@ -34,10 +39,10 @@ MainTab::MainTab(QWidget* parent) : QWidget(parent) {
     // Each button with its access key (Alt+letter).
     cancelButton_ = new QPushButton(withMnemonic(tr("Cancel"), 'C'), this);
     infoButton_ = new QPushButton(withMnemonic(tr("Info"), 'I'), this);
-    dumpButton_ = new QPushButton(withMnemonic(tr("Dump"), 'D'), this);
-    readRamButton_ = new QPushButton(withMnemonic(tr("Read RAM"), 'R'), this);
-    flashButton_ = new QPushButton(withMnemonic(tr("FLASH"), 'F'), this);
-    writeRamButton_ = new QPushButton(withMnemonic(tr("Write RAM"), 'W'), this);
+    dumpButton_ = new QPushButton(withMnemonic(buttonText(kDumpRom), 'D'), this);
+    readRamButton_ = new QPushButton(withMnemonic(buttonText(kReadSave), 'R'), this);
+    flashButton_ = new QPushButton(withMnemonic(buttonText(kFlashRom), 'F'), this);
+    writeRamButton_ = new QPushButton(withMnemonic(buttonText(kWriteSave), 'W'), this);
 
     infoButton_->setToolTip(tr("Show cartridge information!"));
     dumpButton_->setToolTip(tr("Dump ROM from cartridge!"));
@@ -134,26 +139,17 @@ bool MainTab::isBusy() const {
 }
 
 bool MainTab::isWritingCartridge() const {
-    return worker_->isRunning() &&
-           (worker_->operation == kFlashRom || worker_->operation == kWriteSave);
+    const OperationRow* row = findOperation(worker_->operation);
+    return worker_->isRunning() && row && row->writesCartridge;
 }
 
 QString MainTab::runningOperationName() const {
-    switch (worker_->operation) {
-        case kDumpRom:
-            return tr("Dump");
-        case kFlashRom:
-            return tr("FLASH");
-        case kReadSave:
-            return tr("Read RAM");
-        case kWriteSave:
-            return tr("Write RAM");
-    }
-    return QString();
+    const OperationRow* row = findOperation(worker_->operation);
+    return row ? launchText(row->button) : QString();
 }
 
 bool MainTab::cancelEraseWait() {
-    if (!worker_->isRunning() || !worker_->waitingForErase.load()) {
+    if (!worker_->isRunning() || !worker_->runState().waitingForErase.load()) {
         return false;
     }
     worker_->canceled();
@@ -179,11 +175,14 @@ void MainTab::push_info() {
         return probeCartridge(mapper, [this](const QString& text) { info(text); });
     };
     identified_ = IdentifiedCartridge();
-    runInfoFlow(settings_->getCheckType(), out, *settings_);
+    CartridgeSettings values = settings_->values();
+    runInfoFlow(out, values);
+    // The panel keeps what its lists offer.
+    settings_->select(values);
 }
 
 void MainTab::push_read_rom() {
-    const QString path = askSaveFile(tr("Read ROM to..."), tr("FC/NES Rom (*.nes)"));
+    const QString path = askFile(kDumpRom);
     if (prepareWorker(kDumpRom, path)) {
         launch(kDumpRom, path);
     }
@@ -193,21 +192,20 @@ void MainTab::push_read_ram() {
     if (!checkRamSizeSet(settings_->getRamSize(), output())) {
         return;
     }
-    const QString path = askSaveFile(tr("Read SRAM to..."), tr("FC/NES Save (*.sav)"));
+    const QString path = askFile(kReadSave);
     if (prepareWorker(kReadSave, path)) {
         launch(kReadSave, path);
     }
 }
 
 void MainTab::push_write_flash() {
-    const QString path = chooseFile(this, FileDialogKind::Open, tr("Get ROM File."),
-                                    QStringLiteral("."), tr("FC/NES ROM Files (*.nes)"));
+    const QString path = askFile(kFlashRom);
     if (path.isEmpty()) {
         return;
     }
     const int mapper = flashImageMapper(path, output());
     if (mapper < 0) {
-        worker_->summary = unstartedRun(kFlashRom, currentSettings(), path);
+        refusedRun_ = unstartedRun(kFlashRom, settings_->values(), path);
         return;
     }
     // The image names its board; the panel keeps it even if the launch fails.
@@ -221,8 +219,7 @@ void MainTab::push_write_ram() {
     if (!checkRamSizeSet(settings_->getRamSize(), output())) {
         return;
     }
-    const QString path = chooseFile(this, FileDialogKind::Open, tr("Get Save File."),
-                                    QStringLiteral("."), tr("FC/NES Save Files (*.sav)"));
+    const QString path = askFile(kWriteSave);
     if (prepareWorker(kWriteSave, path)) {
         launch(kWriteSave, path);
     }
@@ -265,9 +262,15 @@ void MainTab::print_error(int err) {
     emit busyChanged(isBusy());
 }
 
-QString MainTab::askSaveFile(const QString& caption, const QString& filter) {
-    // The dialog proposes the name Info identified the cartridge by, as long
-    // as that cartridge is still the one in the slot.
+QString MainTab::askFile(Operation operation) {
+    const OperationRow& row = operationRow(operation);
+    const QString caption = launchText(row.caption);
+    const QString filter = launchText(row.filter);
+    if (!row.writesFile()) {
+        return chooseFile(this, FileDialogKind::Open, caption, QStringLiteral("."), filter);
+    }
+    // The save dialog proposes the name Info identified the cartridge by, as
+    // long as that cartridge is still the one in the slot.
     const QString proposed =
         identified_.name.isEmpty()
             ? QString()
@@ -292,8 +295,9 @@ void MainTab::save_report() {
     if (!checkOtherOutput(path, output())) {
         return;
     }
-    const QString text = runReportText(worker_->summary, console_->toPlainText().split('\n'),
-                                       QDateTime::currentDateTime());
+    const QString text =
+        runReportText(refusedRun_ ? *refusedRun_ : worker_->runState().summary,
+                      console_->toPlainText().split('\n'), QDateTime::currentDateTime());
     info((saveRunReport(path, text) ? tr("Report saved to:")
                                     : tr("The report could not be saved to:")) +
          "\n" + path);
@@ -317,22 +321,8 @@ LaunchOutput MainTab::output() {
     return out;
 }
 
-CartridgeSettings MainTab::currentSettings() const {
-    CartridgeSettings values;
-    values.mmcType = settings_->getMmcType();
-    values.mirType = settings_->getMirType();
-    values.prgSize = settings_->getPrgSize();
-    values.chrSize = settings_->getChrSize();
-    values.ramSize = settings_->getRamSize();
-    values.oldAdapter = settings_->getCheckType();
-    values.nes2Header = settings_->getNes2Header();
-    values.autoPrgSize = settings_->getSizesFromCartridge();
-    values.autoChrSize = values.autoPrgSize;
-    return values;
-}
-
-bool MainTab::prepareWorker(int operation, const QString& filePath) {
-    const CartridgeSettings values = currentSettings();
+bool MainTab::prepareWorker(Operation operation, const QString& filePath) {
+    const CartridgeSettings values = settings_->values();
     if (checkOperationFile(operation, filePath, output(), heldOutput_) &&
         ::prepareWorker(*worker_, values, filePath, output())) {
         return true;
@@ -341,15 +331,16 @@ bool MainTab::prepareWorker(int operation, const QString& filePath) {
     // A launch refused once a file was chosen is what the report then tells
     // of, as the command line's does; a dialog closed without one is not.
     if (!filePath.isEmpty()) {
-        worker_->summary = unstartedRun(operation, values, filePath);
+        refusedRun_ = unstartedRun(operation, values, filePath);
     }
     return false;
 }
 
-void MainTab::launch(int operation, const QString& filePath) {
+void MainTab::launch(Operation operation, const QString& filePath) {
     // print_error comes just before the thread ends; a launch in that gap
     // must not be lost to start() on a thread that is still running.
     worker_->wait();
+    refusedRun_.reset();
     worker_->operation = operation;
     setEnabledButtons(false);
     emit busyChanged(true);

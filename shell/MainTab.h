@@ -6,8 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 #include "device/HostOutputHold.h"
+#include "operations/Operation.h"
 #include "operations/OperationLaunch.h"
+#include "operations/RunReport.h"
 #include "operations/SaveFileName.h"
 
 class Console;
@@ -62,13 +66,12 @@ public slots:
 
 private:
     LaunchOutput output();
-    // The save dialog of Dump and Read RAM.
-    QString askSaveFile(const QString& caption, const QString& filter);
-    CartridgeSettings currentSettings() const;
+    // The file dialog of an operation: a save dialog for a file it writes.
+    QString askFile(Operation operation);
     // The file checks and the launch preparation of `operation` on the chosen
     // file; a refusal is recorded for the report.
-    bool prepareWorker(int operation, const QString& filePath);
-    void launch(int operation, const QString& filePath);
+    bool prepareWorker(Operation operation, const QString& filePath);
+    void launch(Operation operation, const QString& filePath);
     void applyButtonStates();
     void showConsoleMenu(const QPoint& at);
 
@@ -84,7 +87,10 @@ private:
     FamicomThread* worker_;  // no parent; outlives the page while it still runs
 
     IdentifiedCartridge identified_;  // by the last Info run
-    HostOutputHold heldOutput_;       // a FIFO the running operation saves to
-    bool idle_ = true;                // setEnabledButtons(true) state
-    bool blocked_ = false;            // another tab's worker runs
+    // A launch refused once its file was chosen, the report's subject until
+    // the next launch; otherwise the worker's last run is.
+    std::optional<RunSummary> refusedRun_;
+    HostOutputHold heldOutput_;  // a FIFO the running operation saves to
+    bool idle_ = true;           // setEnabledButtons(true) state
+    bool blocked_ = false;       // another tab's worker runs
 };

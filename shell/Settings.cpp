@@ -107,13 +107,13 @@ Settings::Settings(QWidget* parent) : QGroupBox(tr("Settings"), parent) {
     layout->addLayout(row);
     layout->addLayout(checkBox);
 
-    mmcType_ = 0;
-    mirType_ = mirTypeOptions[0].value;
-    prgSize_ = prgSizeOptions[0].value;
-    chrSize_ = chrSizeOptions[0].value;
-    ramSize_ = ramSizeOptions[0].value;
-    oldAdapter_ = false;
-    prgCRC_ = 0;
+    values_.mmcType = 0;
+    values_.mirType = mirTypeOptions[0].value;
+    values_.prgSize = prgSizeOptions[0].value;
+    values_.chrSize = chrSizeOptions[0].value;
+    values_.ramSize = ramSizeOptions[0].value;
+    values_.oldAdapter = false;
+    values_.prgCRC = 0;
 
     // activated(int): only the operator's own choices reach the slots.
     connect(mmcList_, QOverload<int>::of(&QComboBox::activated), this, &Settings::setMmcType);
@@ -128,78 +128,95 @@ void Settings::selectMmcType(int mapper) {
     if (mapper < 0 || mapper >= kMapperCount) {
         return;
     }
-    mmcType_ = mapper;
+    values_.mmcType = mapper;
     mmcList_->setCurrentIndex(mapper);
 }
 
 void Settings::selectMirType(int code) {
-    selectByValue(mirTypeOptions, mirList_, code, &mirType_);
+    selectByValue(mirTypeOptions, mirList_, code, &values_.mirType);
 }
 
 void Settings::selectPrgSize(int bytes) {
-    selectByValue(prgSizeOptions, prgList_, bytes, &prgSize_);
+    selectByValue(prgSizeOptions, prgList_, bytes, &values_.prgSize);
 }
 
 void Settings::selectChrSize(int bytes) {
-    selectByValue(chrSizeOptions, chrList_, bytes, &chrSize_);
+    selectByValue(chrSizeOptions, chrList_, bytes, &values_.chrSize);
 }
 
 void Settings::selectRamSize(int bytes) {
-    selectByValue(ramSizeOptions, ramList_, bytes, &ramSize_);
+    selectByValue(ramSizeOptions, ramList_, bytes, &values_.ramSize);
 }
 
 void Settings::setPrgCRC(int crc) {
-    prgCRC_ = crc;
+    values_.prgCRC = static_cast<uint32_t>(crc);
+}
+
+CartridgeSettings Settings::values() const {
+    CartridgeSettings values = values_;
+    values.nes2Header = nes2HeaderBox_->isChecked();
+    values.autoPrgSize = sizesBox_->isChecked();
+    values.autoChrSize = values.autoPrgSize;
+    return values;
+}
+
+void Settings::select(const CartridgeSettings& settings) {
+    selectMmcType(settings.mmcType);
+    selectMirType(settings.mirType);
+    selectPrgSize(settings.prgSize);
+    selectChrSize(settings.chrSize);
+    selectRamSize(settings.ramSize);
+    setPrgCRC(static_cast<int>(settings.prgCRC));
 }
 
 void Settings::setMmcType(int type) {
     if (type >= 0 && type < kMapperCount) {
-        mmcType_ = type;
+        values_.mmcType = type;
     }
 }
 
 void Settings::setMirType(int type) {
-    storeAt(mirTypeOptions, type, &mirType_);
+    storeAt(mirTypeOptions, type, &values_.mirType);
 }
 
 void Settings::setChrSize(int index) {
-    storeAt(chrSizeOptions, index, &chrSize_);
+    storeAt(chrSizeOptions, index, &values_.chrSize);
 }
 
 void Settings::setPrgSize(int index) {
-    storeAt(prgSizeOptions, index, &prgSize_);
+    storeAt(prgSizeOptions, index, &values_.prgSize);
 }
 
 void Settings::setRamSize(int index) {
-    storeAt(ramSizeOptions, index, &ramSize_);
+    storeAt(ramSizeOptions, index, &values_.ramSize);
 }
 
 void Settings::setCheck(int index) {
-    oldAdapter_ = index == Qt::Checked;
+    values_.oldAdapter = index == Qt::Checked;
 }
 
 int Settings::getMmcType() const {
-    return mmcType_;
+    return values_.mmcType;
 }
 
 int Settings::getMirType() const {
-    return mirType_;
+    return values_.mirType;
 }
 
 int Settings::getPrgSize() const {
-    return prgSize_;
+    return values_.prgSize;
 }
 
 int Settings::getChrSize() const {
-    return chrSize_;
+    return values_.chrSize;
 }
 
 int Settings::getRamSize() const {
-    return ramSize_;
+    return values_.ramSize;
 }
 
 bool Settings::getCheckType() const {
-    return oldAdapter_;
+    return values_.oldAdapter;
 }
 
 bool Settings::getNes2Header() const {
@@ -211,5 +228,5 @@ bool Settings::getSizesFromCartridge() const {
 }
 
 int Settings::getPrgCRC() const {
-    return prgCRC_;
+    return static_cast<int>(values_.prgCRC);
 }

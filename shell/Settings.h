@@ -5,12 +5,12 @@
 
 #include <QGroupBox>
 
-#include "identification/InfoFlow.h"
+#include "identification/CartridgeSettings.h"
 
 class QCheckBox;
 class QComboBox;
 
-class Settings : public QGroupBox, public CartridgeSettingsSink {
+class Settings : public QGroupBox {
     Q_OBJECT
 
 public:
@@ -19,13 +19,18 @@ public:
     // Selection by value: the list shows the matching entry and the value is
     // stored; a value without an entry changes nothing. None of them goes
     // through the slots below, which take only the operator's own choices.
-    void selectMmcType(int mapper) override;
-    void selectMirType(int code) override;
-    void selectPrgSize(int bytes) override;
-    void selectChrSize(int bytes) override;
-    void selectRamSize(int bytes) override;
-    void setPrgCRC(int crc) override;
-    int currentMmcType() const override { return mmcType_; }
+    void selectMmcType(int mapper);
+    void selectMirType(int code);
+    void selectPrgSize(int bytes);
+    void selectChrSize(int bytes);
+    void selectRamSize(int bytes);
+    void setPrgCRC(int crc);
+
+    // What the panel holds, its check boxes included.
+    CartridgeSettings values() const;
+    // Selects each of the description's values (mapper, mirroring, sizes) as
+    // the select operations do, and takes its prgCRC.
+    void select(const CartridgeSettings& settings);
 
 public slots:
     void setMmcType(int type);
@@ -57,11 +62,6 @@ private:
     QCheckBox* nes2HeaderBox_;
     QCheckBox* sizesBox_;
 
-    int mmcType_ = 0;
-    int mirType_ = 0;
-    int prgSize_ = 0;  // bytes
-    int chrSize_ = 0;  // bytes; 0: no CHR ROM
-    int ramSize_ = 0;  // bytes; 0: no save RAM
-    bool oldAdapter_ = false;
-    int prgCRC_ = 0;
+    // The description the lists and the old-adapter box show.
+    CartridgeSettings values_;
 };

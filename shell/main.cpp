@@ -7,30 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "ProgramVersion.h"
+#include "shell/ConsoleAnswer.h"
 #include "shell/ProgramExit.h"
 #include "shell/StartupEnvironment.h"
 #include "shell/TabDialog.h"
 #include "shell/TranslationChoice.h"
 
 namespace {
-
-// On Windows the window is a program without a console of its own: unless its
-// output was redirected, an answer goes to the console it was started from.
-void answerToConsole() {
-#ifdef _WIN32
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    const bool redirected =
-        out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN;
-    if (!redirected && AttachConsole(ATTACH_PARENT_PROCESS)) {
-        std::freopen("CONOUT$", "w", stdout);
-    }
-#endif
-}
 
 // --version and --help are answered before the toolkit starts, so that they
 // work without a display; every other argument goes to the toolkit.

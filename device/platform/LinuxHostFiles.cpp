@@ -502,3 +502,25 @@ uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t 
     why = HostWriteProblem::None;
     return length;
 }
+
+HostCreateStatus createHostFile(const std::string& path, const uint8_t* data, uint32_t length) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return errno == EEXIST ? HostCreateStatus::Exists : HostCreateStatus::NoNewFile;
+    }
+    int err = 0;
+    const bool wrote = writeAll(fd, data, length, -1, &err);
+    const bool flushed = wrote && syncFile(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!flushed || !closed) {
+        ::unlink(path.c_str());
+        return wrote ? HostCreateStatus::NotFlushed : HostCreateStatus::NotWhole;
+    }
+    // The new name itself reaches the disk with its folder.
+    syncFolder(folderOf(path));
+    return HostCreateStatus::Created;
+}
+
+bool hostFileNamesIgnoreCase() {
+    return false;
+}

@@ -455,3 +455,28 @@ uint32_t writeHostFile(const std::string& path, const uint8_t* buffer, uint32_t 
     why = HostWriteProblem::None;
     return length;
 }
+
+HostCreateStatus createHostFile(const std::string& path, const uint8_t* data, uint32_t length) {
+    const std::wstring wide = widePath(path);
+    HANDLE file = wide.empty() ? INVALID_HANDLE_VALUE
+                               : CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS
+                   ? HostCreateStatus::Exists
+                   : HostCreateStatus::NoNewFile;
+    }
+    const bool wrote = length == 0 || writeStream(file, data, length);
+    const bool flushed = wrote && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!flushed) {
+        DeleteFileW(wide.c_str());
+        return wrote ? HostCreateStatus::NotFlushed : HostCreateStatus::NotWhole;
+    }
+    return HostCreateStatus::Created;
+}
+
+bool hostFileNamesIgnoreCase() {
+    return true;
+}

@@ -156,19 +156,12 @@ TEST_F(DbEntryCommand, TailCrcIsWhatTheDumperReads) {
         options.imagePath = path;
         emu::ScopedEmulator emulator(options);
         ASSERT_TRUE(emulator.ok()) << emulator.error();
-        struct NoSettings : CartridgeSettingsSink {
-            void selectMmcType(int) override {}
-            void selectPrgSize(int) override {}
-            void selectChrSize(int) override {}
-            void selectMirType(int) override {}
-            void setPrgCRC(int) override {}
-            void selectRamSize(int) override {}
-        } settings;
+        CartridgeSettings settings;
         std::vector<std::string> lines;
         InfoFlowOutput output;
         output.say = [&lines](const QString& text) { lines.push_back(text.toStdString()); };
         const GameDatabase empty{nullptr, 0, nullptr, 0};
-        EXPECT_FALSE(runInfoFlow(false, output, settings, empty));
+        EXPECT_FALSE(runInfoFlow(output, settings, empty));
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(),
                   "Debug information: " + QString::number(*row.tailCrc, 16).toStdString());

@@ -14,8 +14,7 @@ namespace {
 class CommandSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
         FakeVolumeLayer::Volume v;
         v.label = "DUMPER";
         v.files["O-DRIVER.DMP"] = std::vector<uint8_t>(0x8800, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "device/DeviceCommands.h"
 #include "device/DumperLink.h"
 #include "tests/device/FakeVolumeLayer.h"
 
@@ -23,7 +24,7 @@ FakeVolumeLayer::Volume dumperVolume(const std::string& label, const std::string
 
 class DumperLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetDumperState(); }
+    void SetUp() override { resetDumperProcess(); }
     ScopedFakeLayer fake;
 };
 
@@ -86,6 +87,23 @@ TEST_F(DumperLinkTest, SearchWithALetterExaminesOnlyThatVolume) {
     fake.layer.volumes.erase('E');
     EXPECT_FALSE(findDumper('E'));
     EXPECT_EQ(dumperState().driveLetter, 0);
+}
+
+// The one reset puts back everything a run leaves in the process.
+TEST_F(DumperLinkTest, ResetLeavesNothingOfAnEarlierRun) {
+    fake.layer.volumes['E'] = dumperVolume("RA Zavizo", "NES_PCB02_FW305");
+    ASSERT_TRUE(findDumper(0));
+    EXPECT_NE(initDevice(0), 0u);
+    ASSERT_NE(deviceOps(), nullptr);
+    EXPECT_GT(dumperTransactionCount(), 0u);
+
+    resetDumperProcess();
+    EXPECT_EQ(dumperState().driveLetter, 0);
+    EXPECT_STREQ(dumperState().driverLabel, "");
+    EXPECT_STREQ(reinterpret_cast<const char*>(dumperState().deviceIdentity), "");
+    EXPECT_EQ(deviceOps(), nullptr);
+    EXPECT_EQ(dumperTransactionCount(), 0u);
+    EXPECT_EQ(dumperProblem(), DumperProblem::None);
 }
 
 TEST_F(DumperLinkTest, ReadAlignmentRules) {

@@ -87,6 +87,14 @@ int inChild(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
+// A full disk for a child (inChild): a 64 KiB tmpfs over `volume`, in a
+// mount namespace of the child's own. False where that cannot be made.
+bool mountSmallDisk(const std::string& volume) {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
 const std::vector<uint8_t> kOld = bytes(3000, 1);
 const std::vector<uint8_t> kNew = bytes(700, 99);
 
@@ -331,9 +339,7 @@ TEST(WriteHostFileTest, FullDiskLeavesTheOldContentsAndNoTemporaryFile) {
     fs::create_directory(volume);
     const std::vector<uint8_t> big = bytes(256 * 1024, 5);
     const int status = inChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        if (!mountSmallDisk(volume)) {
             return kSkipped;
         }
         const std::string save = volume + "/game.sav";
@@ -358,6 +364,42 @@ TEST(WriteHostFileTest, FullDiskLeavesTheOldContentsAndNoTemporaryFile) {
     }
     EXPECT_EQ(status, 0) << "1: setup, 2: the write claimed success, 3: the old contents were "
                             "damaged, 4: a temporary file stayed behind";
+}
+
+// A new file only: an existing one is never touched, and a write that fails
+// (a folder that is not there, a full disk) leaves no file behind.
+TEST(CreateHostFileTest, NeverReplacesAndLeavesNoPartialFile) {
+    TempDir dir;
+    const std::string made = dir.file("made.sav");
+    EXPECT_EQ(createHostFile(made, kNew.data(), static_cast<uint32_t>(kNew.size())),
+              HostCreateStatus::Created);
+    EXPECT_EQ(contents(made), kNew);
+    EXPECT_EQ(createHostFile(made, kOld.data(), static_cast<uint32_t>(kOld.size())),
+              HostCreateStatus::Exists);
+    EXPECT_EQ(contents(made), kNew);
+    EXPECT_EQ(createHostFile(dir.file("empty.sav"), nullptr, 0), HostCreateStatus::Created);
+    EXPECT_TRUE(fs::is_regular_file(dir.file("empty.sav")));
+    EXPECT_TRUE(contents(dir.file("empty.sav")).empty());
+    EXPECT_EQ(createHostFile(dir.file("missing/a.sav"), kNew.data(), 1),
+              HostCreateStatus::NoNewFile);
+
+    const std::string volume = dir.file("small");
+    fs::create_directory(volume);
+    const std::vector<uint8_t> big = bytes(256 * 1024, 5);
+    const int status = inChild([&] {
+        if (!mountSmallDisk(volume)) {
+            return kSkipped;
+        }
+        if (createHostFile(volume + "/big.sav", big.data(), static_cast<uint32_t>(big.size())) !=
+            HostCreateStatus::NotWhole) {
+            return 1;
+        }
+        return names(volume).empty() ? 0 : 2;
+    });
+    if (status == kSkipped) {
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here (needs root)";
+    }
+    EXPECT_EQ(status, 0) << "1: the full disk was not reported, 2: a partial file stayed";
 }
 
 // Makes fallocate() fail in this process as on a filesystem without it
@@ -390,10 +432,7 @@ TEST(WriteHostFileTest, InPlaceOnAFullDiskChangesNothingUnlessTheNewContentsFit)
         const std::string volume = dir.file("small");
         fs::create_directory(volume);
         const int status = inChild([&] {
-            if (::unshare(CLONE_NEWNS) != 0 ||
-                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("fctest", volume.c_str(), "tmpfs", 0, "size=64k") != 0 ||
-                (!reserving && !withoutFallocate())) {
+            if (!mountSmallDisk(volume) || (!reserving && !withoutFallocate())) {
                 return kSkipped;
             }
             const std::string save = volume + "/game.sav";

@@ -22,24 +22,14 @@ namespace {
 
 using namespace testsupport;
 
-class IgnoredSettings : public CartridgeSettingsSink {
-public:
-    void selectMmcType(int) override {}
-    void selectPrgSize(int) override {}
-    void selectChrSize(int) override {}
-    void selectMirType(int) override {}
-    void setPrgCRC(int) override {}
-    void selectRamSize(int) override {}
-};
-
 // What one press of Info writes to the console; a separator reads "<hr>".
 QStringList pressInfo() {
     QStringList log;
     InfoFlowOutput output;
     output.say = [&log](const QString& text) { log << text; };
     output.separator = [&log] { log << "<hr>"; };
-    IgnoredSettings settings;
-    runInfoFlow(false, output, settings);
+    CartridgeSettings settings;
+    runInfoFlow(output, settings);
     return log;
 }
 
@@ -75,16 +65,14 @@ class ReplugTest : public MountTestBase {
 protected:
     void SetUp() override {
         MountTestBase::SetUp();
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
         // A layer of its own: nothing remembered from other tests.
         layer_ = std::make_unique<platform::LinuxVolumeLayer>();
         platform::setVolumeLayer(layer_.get());
     }
     void TearDown() override {
         platform::setVolumeLayer(nullptr);
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
     }
 
     std::unique_ptr<platform::LinuxVolumeLayer> layer_;
@@ -97,8 +85,7 @@ TEST_F(ReplugTest, TheFirstInfoAfterAReplugFindsTheDumper) {
     } cases[] = {{"at the same mount point", true}, {"at another mount point", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
 
         MountedDumper first;
         ASSERT_TRUE(first.start("--label First"));

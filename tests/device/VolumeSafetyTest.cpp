@@ -53,14 +53,11 @@ protected:
         victim = root / "victim.txt";
         writeBytes(victim, "host file");
         listVolume(deviceOf(volume));
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
     }
     void TearDown() override {
         platform::setVolumeLayer(nullptr);
-        resetDumperState();
-        resetDeviceOps();
-        setDumperBusyWait(3000);
+        resetDumperProcess();
         fs::remove_all(root);
     }
 

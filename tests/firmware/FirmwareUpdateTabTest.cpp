@@ -50,7 +50,7 @@ class FirmwareUpdateTabTest : public QObject {
 
 private slots:
     void init() {
-        resetDumperState();
+        resetDumperProcess();
         platform::setVolumeLayer(&layer_);
     }
     void cleanup() {

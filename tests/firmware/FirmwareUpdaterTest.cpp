@@ -85,12 +85,12 @@ emu::EmulatorOptions bootloader(int applicationVersion, bool legacy = false) {
 class FirmwareUpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetDumperState();
+        resetDumperProcess();
         platform::setVolumeLayer(&recorder_);
     }
     void TearDown() override {
         platform::setVolumeLayer(nullptr);
-        resetDumperState();
+        resetDumperProcess();
     }
 
     void plug(const emu::EmulatorOptions& options) {
@@ -316,7 +316,7 @@ TEST_F(FirmwareUpdaterTest, BootloaderWithCurrentFirmwareIsSentBackToIt) {
         std::string error;
         ASSERT_TRUE(dumper.start(bootloader(305, c.legacy), &error)) << error;
         emulated_.attach('E', &dumper);
-        resetDumperState();
+        resetDumperProcess();
         const RunResult r = run();
         EXPECT_EQ(r.lines, deviceInformation(c.identity) << "Firmware is the last one.");
         EXPECT_EQ(r.err, 1);
@@ -417,7 +417,7 @@ TEST_F(FirmwareUpdaterTest, RestartCommandsThatWereNotSentAreNotSuccess) {
         std::string error;
         ASSERT_TRUE(dumper.start(c.options, &error)) << error;
         emulated_.attach('E', &dumper);
-        resetDumperState();
+        resetDumperProcess();
         recorder_.failingOpcode = c.opcode;
         const RunResult r = run();
         recorder_.failingOpcode = -1;
@@ -455,7 +455,7 @@ TEST_F(FirmwareUpdaterTest, UnansweredClassificationQueriesFailTheRun) {
         std::string error;
         ASSERT_TRUE(dumper.start(c.options, &error)) << error;
         emulated_.attach('E', &dumper);
-        resetDumperState();
+        resetDumperProcess();
         recorder_.failingOpcode = c.queryNotWritten ? frame::kReadBankCrc : -1;
         recorder_.unplugAfterCommands(c.unplugAfter);
         const RunResult r = run();

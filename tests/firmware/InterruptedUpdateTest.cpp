@@ -83,7 +83,7 @@ public:
         }
         layer_.attach('E', &dumper_);
         platform::setVolumeLayer(&layer_);
-        resetDumperState();
+        resetDumperProcess();
         return true;
     }
     void unplug() {
@@ -95,7 +95,7 @@ public:
         }
         std::string error;
         EXPECT_TRUE(dumper_.stop(&error)) << error;
-        resetDumperState();
+        resetDumperProcess();
     }
 
     // One update run on the simulated clock. False (with a message) when it

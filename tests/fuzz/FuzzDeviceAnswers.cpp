@@ -58,16 +58,6 @@ private:
     bool failing() { return failEvery > 0 && ++transfers % failEvery == 0; }
 };
 
-class Sink : public CartridgeSettingsSink {
-public:
-    void selectMmcType(int) override {}
-    void selectPrgSize(int) override {}
-    void selectChrSize(int) override {}
-    void selectMirType(int) override {}
-    void setPrgCRC(int) override {}
-    void selectRamSize(int) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -86,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volume.answers = input.rest();
 
     platform::setVolumeLayer(&volume);
-    resetDumperState();
-    resetDeviceOps();
+    resetDumperProcess();
     if (firmware) {
         FirmwareUpdateHooks hooks;
         hooks.log = [](const QString&) {};
@@ -97,11 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         hooks.clockMs = [&now] { return now; };
         FirmwareUpdater(builtInFirmwarePackage(), std::move(hooks)).run();
     } else {
-        Sink sink;
-        runInfoFlow(false, InfoFlowOutput{[](const QString&) {}, [] {}, nullptr, nullptr}, sink);
+        CartridgeSettings settings;
+        runInfoFlow(InfoFlowOutput{[](const QString&) {}, [] {}, nullptr, nullptr}, settings);
     }
     platform::setVolumeLayer(nullptr);
-    resetDumperState();
-    resetDeviceOps();
+    resetDumperProcess();
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "identification/HeaderFields.h"
 #include "identification/InfoFlow.h"
 #include "identification/UserCatalogues.h"
+#include "tests/identification/SettingsRecord.h"
 
 namespace {
 
@@ -212,19 +213,6 @@ TEST(HeaderFields, DecodesINesAndNes2) {
     }
 }
 
-class RecordingSink : public CartridgeSettingsSink {
-public:
-    void selectMmcType(int v) override { calls << QString("mapper %1").arg(v); }
-    void selectPrgSize(int v) override { calls << QString("prg %1").arg(v); }
-    void selectChrSize(int v) override { calls << QString("chr %1").arg(v); }
-    void selectMirType(int v) override { calls << QString("mirroring %1").arg(v); }
-    void setPrgCRC(int v) override {
-        calls << QString("prg crc %1").arg(static_cast<uint32_t>(v), 0, 16);
-    }
-    void selectRamSize(int v) override { calls << QString("ram %1").arg(v); }
-    QStringList calls;
-};
-
 CatalogueEntry entry(const char* name, uint32_t romCrc, uint32_t tail, const char* header) {
     CatalogueEntry e{name, romCrc, tail, {}};
     const std::vector<uint8_t> bytes = hexBytes(header);
@@ -308,11 +296,11 @@ TEST(CatalogueCandidates, SettingsOnlyWhenEveryCandidateAgrees) {
         user.files << "/data/db.xml";
         user.entries = c.user;
         QStringList lines;
-        RecordingSink sink;
+        CartridgeSettings settings = settingsrecord::unset();
         const CatalogueCandidates got = consultCatalogue(
-            table, kTail, [&lines](const QString& line) { lines << line; }, sink, &user);
+            table, kTail, [&lines](const QString& line) { lines << line; }, settings, &user);
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(sink.calls, c.calls);
+        EXPECT_EQ(settingsrecord::setFields(settings), c.calls);
         EXPECT_EQ(got.agree, c.agree);
         EXPECT_EQ(got.name, c.name);
     }
@@ -331,9 +319,9 @@ TEST(CatalogueCandidates, ShowsTenAndCountsTheRest) {
     }
     const Catalogue table{entries.data(), entries.size()};
     QStringList lines;
-    RecordingSink sink;
+    CartridgeSettings settings;
     const CatalogueCandidates got = consultCatalogue(
-        table, kTail, [&lines](const QString& line) { lines << line; }, sink);
+        table, kTail, [&lines](const QString& line) { lines << line; }, settings);
     EXPECT_EQ(got.count, 13);
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], "Catalogue: Multi (Rev 0)");

@@ -22,6 +22,7 @@
 #include "identification/Crc32.h"
 #include "identification/GameDatabase.h"
 #include "identification/InfoFlow.h"
+#include "tests/identification/SettingsRecord.h"
 #include "tests/support/ForwardingVolumeLayer.h"
 #include "tests/support/TailCartridge.h"
 
@@ -58,18 +59,13 @@ std::string writeNromWithTail(const fs::path& dir, uint32_t tailCrc, uint32_t pr
     return path.string();
 }
 
-class RecordingSettings : public CartridgeSettingsSink {
-public:
-    void selectMmcType(int v) override { calls.push_back("mapper " + std::to_string(v)); }
-    void selectPrgSize(int v) override { calls.push_back("prg " + std::to_string(v)); }
-    void selectChrSize(int v) override { calls.push_back("chr " + std::to_string(v)); }
-    void selectMirType(int v) override { calls.push_back("mirroring " + std::to_string(v)); }
-    void setPrgCRC(int v) override {
-        calls.push_back("prg crc " + QString::number(static_cast<uint32_t>(v), 16).toStdString());
+std::vector<std::string> setFields(const CartridgeSettings& settings) {
+    std::vector<std::string> fields;
+    for (const QString& field : settingsrecord::setFields(settings)) {
+        fields.push_back(field.toStdString());
     }
-    void selectRamSize(int v) override { calls.push_back("ram " + std::to_string(v)); }
-    std::vector<std::string> calls;
-};
+    return fields;
+}
 
 struct InfoRun {
     bool identified = false;
@@ -82,10 +78,11 @@ InfoRun runInfo(bool oldAdapter = false, const GameDatabase* database = nullptr)
     InfoFlowOutput output;
     output.say = [&run](const QString& text) { run.lines.push_back(text.toStdString()); };
     output.separator = [&run] { run.lines.push_back(kSeparator); };
-    RecordingSettings settings;
-    run.identified = database ? runInfoFlow(oldAdapter, output, settings, *database)
-                              : runInfoFlow(oldAdapter, output, settings);
-    run.settings = settings.calls;
+    CartridgeSettings settings = settingsrecord::unset();
+    settings.oldAdapter = oldAdapter;
+    run.identified =
+        database ? runInfoFlow(output, settings, *database) : runInfoFlow(output, settings);
+    run.settings = setFields(settings);
     return run;
 }
 
@@ -489,8 +486,8 @@ TEST(InfoFlow, CatalogueNamesTheCandidatesOfAnUnknownTail) {
             proposed = name.toStdString();
             namedBy = tailCrc;
         };
-        RecordingSettings settings;
-        EXPECT_EQ(runInfoFlow(false, output, settings), c.identified);
+        CartridgeSettings settings = settingsrecord::unset();
+        EXPECT_EQ(runInfoFlow(output, settings), c.identified);
         std::vector<std::string> expected = lead(QString::number(c.tail, 16).toStdString());
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
         ASSERT_GE(lines.size(), 4u);
@@ -506,7 +503,7 @@ TEST(InfoFlow, CatalogueNamesTheCandidatesOfAnUnknownTail) {
         } else {
             EXPECT_EQ(after, expected);
         }
-        EXPECT_EQ(settings.calls, c.settings);
+        EXPECT_EQ(setFields(settings), c.settings);
         EXPECT_EQ(proposed, c.proposed);
         // The name belongs to the tail it was found by.
         EXPECT_EQ(namedBy, proposed.empty() ? 0u : c.tail);

@@ -48,7 +48,8 @@ QueryRun query(const QString& script, const char* entry = "probe") {
     context.scriptPath = script;
     QueryRun run;
     QObject::connect(&context, &FamicomThread::log, [&run](const QString& t) { run.log << t; });
-    run.answer = runScriptQuery(&context, entry, {0x200000, 0x100000}, &run.session);
+    OperationRun state(context);
+    run.answer = runScriptQuery(state, entry, {0x200000, 0x100000}, &run.session);
     return run;
 }
 

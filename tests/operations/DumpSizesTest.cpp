@@ -176,7 +176,8 @@ TEST(SizesFromTheCartridge, FindsOnlyTheAreaAskedFor) {
     EXPECT_EQ(worker.chrSize, static_cast<int>(64 * KiB));
     EXPECT_EQ(optest::readFile(bench.path("dump.nes")).size(), 16 + 128 * KiB);
     // The report says which size was found.
-    const QString report = runReportText(worker.summary, run.log, QDateTime::currentDateTime());
+    const QString report =
+        runReportText(worker.runState().summary, run.log, QDateTime::currentDateTime());
     EXPECT_TRUE(report.contains("  PRG: 64 KiB (found from the cartridge)\n  CHR: 64 KiB\n"))
         << report.toStdString();
 }

@@ -294,21 +294,11 @@ std::vector<DumpCase> largestOfEachBoard() {
     return cases;
 }
 
-class IgnoredSettings : public CartridgeSettingsSink {
-public:
-    void selectMmcType(int) override {}
-    void selectPrgSize(int) override {}
-    void selectChrSize(int) override {}
-    void selectMirType(int) override {}
-    void setPrgCRC(int) override {}
-    void selectRamSize(int) override {}
-};
-
 // The tail CRC that Info reports for a cartridge it does not know.
 QString infoTail() {
     QStringList said;
-    IgnoredSettings settings;
-    runInfoFlow(false, {[&said](const QString& text) { said << text; }, [] {}, nullptr, nullptr},
+    CartridgeSettings settings;
+    runInfoFlow({[&said](const QString& text) { said << text; }, [] {}, nullptr, nullptr},
                 settings);
     const QString label = "Debug information: ";
     for (const QString& line : said) {

@@ -43,7 +43,7 @@ RunRecord runWorker(FamicomThread& worker) {
         EXPECT_EQ(record.events[record.events.size() - 2], "progress");
         EXPECT_EQ(record.progress.back(), std::make_pair(1, 1));
     }
-    EXPECT_TRUE(worker.buffer.empty()) << "the run left its buffer allocated";
+    EXPECT_TRUE(worker.runState().buffer.empty()) << "the run left its buffer allocated";
     return record;
 }
 

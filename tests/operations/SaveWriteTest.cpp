@@ -167,9 +167,10 @@ TEST(SaveWrite, KeepsTheCartridgesSaveThenWritesAndReadsBack) {
     EXPECT_TRUE(kept[0].startsWith("Donkey Kong (Japan) ")) << kept[0].toStdString();
     const QString path = QDir::toNativeSeparators(QDir(saveBackupFolder()).filePath(kept[0]));
     EXPECT_EQ(optest::readFile(path), before);
-    EXPECT_EQ(worker.summary.backupPath, path);
-    EXPECT_EQ(worker.summary.readBack, 1);
-    const QString report = runReportText(worker.summary, run.log, QDateTime::currentDateTime());
+    EXPECT_EQ(worker.runState().summary.backupPath, path);
+    EXPECT_EQ(worker.runState().summary.readBack, 1);
+    const QString report =
+        runReportText(worker.runState().summary, run.log, QDateTime::currentDateTime());
     EXPECT_TRUE(
         report.contains("\nBackup of the cartridge's save: " + path + "\nRead back: identical\n"))
         << report.toStdString();
@@ -207,7 +208,7 @@ TEST(SaveWrite, TheBackupAndTheReadBackAddExactlyTwoReads) {
         bench.dumper().clearTransactions();
         const RunRecord run = optest::runWorker(worker);
         EXPECT_TRUE(run.succeeded()) << run.text().toStdString();
-        *count = worker.summary.transactions;
+        *count = worker.runState().summary.transactions;
         return transactionTexts(bench.dumper());
     };
     uint64_t readCount = 0, bareCount = 0, fullCount = 0;
@@ -270,7 +271,7 @@ TEST(SaveWrite, ASaveMemoryThatDoesNotTakeABitFailsAndSaysWhere) {
             << run.text().toStdString();
         EXPECT_TRUE(run.logged(c.range)) << run.text().toStdString();
         EXPECT_FALSE(run.logged("Save RAM verified."));
-        EXPECT_EQ(worker.summary.readBack, -1);
+        EXPECT_EQ(worker.runState().summary.readBack, -1);
     }
 }
 
@@ -316,7 +317,7 @@ TEST(SaveWrite, WithoutABackupNothingIsWritten) {
         if (ram) {
             EXPECT_EQ(*ram, before);
         }
-        EXPECT_TRUE(worker.summary.backupPath.isEmpty());
+        EXPECT_TRUE(worker.runState().summary.backupPath.isEmpty());
     }
 }
 
@@ -493,7 +494,7 @@ TEST(FlashVerify, ASectorThatKeepsItsContentsFailsAndIsNamed) {
             << run.text().toStdString();
         EXPECT_TRUE(run.logged(c.range)) << run.text().toStdString();
         EXPECT_FALSE(run.logged("Flash verified."));
-        EXPECT_EQ(worker.summary.readBack, -1);
+        EXPECT_EQ(worker.runState().summary.readBack, -1);
     }
 }
 
@@ -514,7 +515,7 @@ TEST(FlashVerify, TheReadBackAddsExactlyTheReadsOfADump) {
         const RunRecord run = optest::runWorker(worker);
         EXPECT_TRUE(run.succeeded()) << run.text().toStdString();
         EXPECT_EQ(run.logged("Flash verified."), operation == 1 && verify);
-        *count = worker.summary.transactions;
+        *count = worker.runState().summary.transactions;
         return transactionTexts(bench.dumper());
     };
     uint64_t bareCount = 0, fullCount = 0, dumpCount = 0;

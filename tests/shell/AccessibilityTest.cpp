@@ -137,8 +137,7 @@ QString text(const char* utf8) {
 class WindowFixture : public ::testing::Test {
 protected:
     void open(const Language& language) {
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
         platform::setVolumeLayer(&noDumper_);
         setFileChooser([](QWidget*, FileDialogKind, const QString&, const QString&,
                           const QString&) { return QString(); });
@@ -152,8 +151,7 @@ protected:
         QCoreApplication::removeTranslator(&translator_);
         setFileChooser({});
         platform::setVolumeLayer(nullptr);
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
     }
 
     MainTab* tab() { return window_->mainTab(); }

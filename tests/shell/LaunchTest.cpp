@@ -589,7 +589,8 @@ TEST_F(LaunchTest, ClosingWhileAFlashWaitsForItsEraseCancelsTheWaitAndCloses) {
     answer_ = dir_.filePath("cartridge.nes");
 
     button("flashButton")->click();
-    ASSERT_TRUE(shelltest::waitUntil([this] { return tab()->worker()->waitingForErase.load(); }));
+    ASSERT_TRUE(shelltest::waitUntil(
+        [this] { return tab()->worker()->runState().waitingForErase.load(); }));
     window_->close();
 
     EXPECT_FALSE(window_->isVisible());

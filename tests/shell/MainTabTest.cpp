@@ -43,8 +43,7 @@ class MainTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
         // A machine without a dumper, whatever is plugged into this one.
         platform::setVolumeLayer(&noDumper_);
         setFileChooser([this](QWidget*, FileDialogKind kind, const QString& caption,
@@ -60,8 +59,7 @@ protected:
         tab_.reset();
         setFileChooser({});
         platform::setVolumeLayer(nullptr);
-        resetDumperState();
-        resetDeviceOps();
+        resetDumperProcess();
     }
 
     QPushButton* button(const char* name) { return tab_->findChild<QPushButton*>(name); }

@@ -156,6 +156,38 @@ TEST(Settings, SelectWithoutAnEntryChangesNothing) {
     EXPECT_EQ(p.mmc->currentText(), "4");
 }
 
+// What the Info flow found comes back as one description: the panel takes
+// each listed value and keeps its own where its list has no entry.
+TEST(Settings, ADescriptionIsSelectedValueByValue) {
+    Panel p;
+    p.settings.selectPrgSize(65536);
+    p.settings.selectChrSize(8192);
+    p.settings.findChild<QCheckBox*>("nes2HeaderBox")->setChecked(true);
+    CartridgeSettings found = p.settings.values();
+    EXPECT_EQ(found.prgSize, 65536);
+    EXPECT_TRUE(found.nes2Header);
+    EXPECT_FALSE(found.autoPrgSize);
+    found.mmcType = 4;
+    found.mirType = 2;      // no entry
+    found.prgSize = 40960;  // no entry
+    found.chrSize = 131072;
+    found.ramSize = 8192;
+    found.prgCRC = 0x89abcdef;
+    p.settings.select(found);
+    const CartridgeSettings shown = p.settings.values();
+    EXPECT_EQ(shown.mmcType, 4);
+    EXPECT_EQ(p.mmc->currentText(), "4");
+    EXPECT_EQ(shown.mirType, 3);
+    EXPECT_EQ(p.mir->currentText(), "AUTO");
+    EXPECT_EQ(shown.prgSize, 65536);
+    EXPECT_EQ(p.prg->currentText(), "64 K");
+    EXPECT_EQ(shown.chrSize, 131072);
+    EXPECT_EQ(p.chr->currentText(), "128 K");
+    EXPECT_EQ(shown.ramSize, 8192);
+    EXPECT_EQ(shown.prgCRC, 0x89abcdefu);
+    EXPECT_EQ(static_cast<uint32_t>(p.settings.getPrgCRC()), 0x89abcdefu);
+}
+
 TEST(Settings, SlotsIgnorePositionsOutsideTheirList) {
     Panel p;
     p.settings.setMirType(4);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "firmware/FirmwareUpdateTab.h"
+#include "operations/Operation.h"
 #include "shell/Console.h"
 #include "shell/MainTab.h"
 #include "shell/Settings.h"
@@ -257,6 +258,27 @@ TEST(Translation, CataloguesAreCompleteAndAgree) {
         // Path fragments, not words.
         EXPECT_EQ(translated.at({"MainTab", "/mapper/"}).translation, "/mapper/");
         EXPECT_EQ(translated.at({"MainTab", ".nut"}).translation, ".nut");
+    }
+}
+
+// The operations' texts live in their table rows, away from any tr() call:
+// each must still be in the catalogue under the context it is looked up in.
+TEST(Translation, EveryOperationTextIsInTheCatalogue) {
+    const QString dir = QStringLiteral(FC_TEST_DATA_DIR) + "/../translations/";
+    const Catalogue english = readCatalogue(dir + "fc3_en.ts");
+    ASSERT_FALSE(english.empty());
+    size_t count = 0;
+    const OperationRow* rows = operationRows(&count);
+    for (size_t r = 0; r < count; ++r) {
+        const OperationRow& row = rows[r];
+        for (const char* text : {row.button, row.caption, row.filter, row.announcement}) {
+            EXPECT_EQ(english.count({"MainTab", text}), 1u) << text;
+        }
+        for (size_t i = 0; i < row.stepCount; ++i) {
+            for (const char* text : {row.steps[i].before, row.steps[i].after}) {
+                EXPECT_EQ(english.count({"QObject", text}), 1u) << text;
+            }
+        }
     }
 }
 

@@ -1,13 +1,5 @@
+// The watcher and its child (SupervisedRun.h).
 #include "cli/SupervisedRun.h"
-
-#ifdef _WIN32
-
-int runSupervised(int (*run)(const std::vector<std::string>&),
-                  const std::vector<std::string>& args) {
-    return run(args);
-}
-
-#else
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -167,5 +159,3 @@ int runSupervised(int (*run)(const std::vector<std::string>&),
         return endBySignal(signo);
     }
 }
-
-#endif

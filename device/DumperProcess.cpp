@@ -1,0 +1,6 @@
+#include "device/DumperProcess.h"
+
+DumperProcess& dumperProcess() {
+    static DumperProcess process;
+    return process;
+}

@@ -1,0 +1,3 @@
+#include "shell/ConsoleAnswer.h"
+
+void answerToConsole() {}
