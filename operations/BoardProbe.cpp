@@ -57,7 +57,8 @@ std::optional<ProbedSizes> probeCartridge(int mapper,
     ProbeSession session;
     const ScriptAnswer answer = runScriptQuery(
         run, "probe",
-        {static_cast<int32_t>(kLargestPrgSize), static_cast<int32_t>(kLargestChrSize)}, &session);
+        {static_cast<int32_t>(kLargestPrgSize), static_cast<int32_t>(kLargestChrSize)}, &session,
+        kProbeTimeLimitMs);
     switch (answer.status) {
         case ScriptAnswer::NotDefined:
             say(tr("The mapper script of mapper %1 has no probe: choose the PRG and CHR sizes "

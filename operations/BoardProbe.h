@@ -11,6 +11,9 @@
 
 #include "identification/InfoFlow.h"
 
+// How long a probe may run: Info waits for it, and no Cancel reaches it.
+constexpr int kProbeTimeLimitMs = 10000;
+
 // Runs the probe of `mapper`'s script (the user's own when there is one, as
 // a launch chooses it) against the cartridge in the slot, through a dumper
 // that is found and initialized, and says what it found ("Probed: PRG 128K,

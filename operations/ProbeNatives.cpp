@@ -9,15 +9,13 @@
 
 #include "device/DeviceCommands.h"
 #include "identification/Crc32.h"
+#include "operations/NativeCall.h"
 #include "operations/OperationRun.h"
 
 namespace {
 
-// Stack layout of a native call: 1 the receiver, 2 the handle d, 3 on the
-// script's further arguments.
-constexpr SQInteger kHandleIndex = 2;
-constexpr SQInteger kFirstArgument = 3;
-constexpr const char* kStopError = "stopped";
+using namespace nativecall;
+
 constexpr const char* kSessionKey = "fcdumper.probe-session";
 
 // Eight test bytes, none of them a command byte of the common flash chips
@@ -31,10 +29,6 @@ constexpr uint32_t kTestLength = sizeof kTestPattern;
 // The largest count of windows a mirror search takes.
 constexpr SQInteger kMaxWindows = 65536;
 
-OperationRun* runOf(HSQUIRRELVM v) {
-    return static_cast<OperationRun*>(sq_getforeignptr(v));
-}
-
 ProbeSession* sessionOf(HSQUIRRELVM v) {
     const SQInteger top = sq_gettop(v);
     sq_pushregistrytable(v);
@@ -47,23 +41,9 @@ ProbeSession* sessionOf(HSQUIRRELVM v) {
     return static_cast<ProbeSession*>(session);
 }
 
-bool isInteger(HSQUIRRELVM v, SQInteger index) {
-    return sq_gettype(v, index) == OT_INTEGER;
-}
-
-SQInteger integerAt(HSQUIRRELVM v, SQInteger index) {
-    SQInteger value = 0;
-    sq_getinteger(v, index, &value);
-    return value;
-}
-
-bool hasHandle(HSQUIRRELVM v) {
-    SQUserPointer p = nullptr;
-    return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == runOf(v);
-}
-
 // The device operations, or null with *error set: before initialization, and
-// once the script must stop (the dumper stopped answering, or an interrupt).
+// once the script must stop (the dumper stopped answering, or an interrupt),
+// a stop that no try/catch of the script intercepts.
 const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
     const DeviceOps* ops = deviceOps();
     if (!ops) {
@@ -71,7 +51,7 @@ const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
         return nullptr;
     }
     if (const OperationRun* run = runOf(v); run && run->stopping()) {
-        *error = sq_throwerror(v, kStopError);
+        *error = sq_stopvm(v, SQ_STOP_HOST, kStopError);
         return nullptr;
     }
     return ops;
@@ -97,12 +77,13 @@ bool takeArguments(HSQUIRRELVM v, int count, SQInteger* error) {
     return true;
 }
 
-// A transfer the dumper did not answer: the dumper is gone, the host says so once.
+// A transfer the dumper did not answer: the dumper is gone, the host says so
+// once; no try/catch of the script goes on past it.
 SQInteger dumperGone(HSQUIRRELVM v, const QString& what) {
     if (OperationRun* run = runOf(v); run && run->transferFailure.isEmpty()) {
         run->transferFailure = what;
     }
-    return sq_throwerror(v, kStopError);
+    return sq_stopvm(v, SQ_STOP_HOST, kStopError);
 }
 
 // A read that must deliver every byte; false with *error set otherwise.

@@ -13,6 +13,7 @@ static_assert(sizeof(SQInteger) == 4, "mapper scripts are written for 32-bit int
 
 constexpr const char* kCanceledError = "the operation was canceled";
 constexpr const char* kStoppedError = "the script was stopped";
+constexpr const char* kTimedOutError = "the script ran out of time";
 
 void noteWhere(ScriptSession* session, const SQChar* source, SQInteger line) {
     // The source text belongs to a function that may be gone when the stop
@@ -45,6 +46,10 @@ void debugHook(HSQUIRRELVM v, SQInteger type, const SQChar* source, SQInteger li
         sq_stopvm(v, SQ_STOP_HOST, kCanceledError);
     } else if (scriptmemory::overBudget()) {
         sq_stopvm(v, SQ_STOP_MEMORY, scriptmemory::kOverBudgetError);
+    } else if (session && session->deadline &&
+               std::chrono::steady_clock::now() >= *session->deadline) {
+        session->timedOut = true;
+        sq_stopvm(v, SQ_STOP_HOST, kTimedOutError);
     }
 }
 

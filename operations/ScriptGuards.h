@@ -1,9 +1,9 @@
-// What keeps a mapper script from taking the program down: a Cancel or a
-// memory budget overrun stops the script at its next line (or loop turn) for
-// good, past any try/catch; sizes that a script asks for in one step are
-// checked before the VM allocates them; the script's own output is bounded.
-// The VM's side of it (stops, the budget before allocating, the C stack) is
-// in squirrel/SquirrelEdits.cmake. Compiled code is refused by the loader.
+// What keeps a mapper script from taking the program down: a Cancel, a
+// memory budget overrun or a run past its deadline stops the script at its
+// next line (or loop turn) for good, past any try/catch; sizes that a script asks for in one step
+// are checked before the VM allocates them; the script's own output is bounded. The VM's side of it
+// (stops, the budget before allocating, the C stack) is in squirrel/SquirrelEdits.cmake. Compiled
+// code is refused by the loader.
 #pragma once
 
 #include <squirrel.h>
@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,10 @@ struct ScriptSession {
     // that has begun and not ended); the cancel then waits for the next line
     // where it is true. Unset: always safe.
     std::function<bool()> safeToStop;
+    // A run that must end by itself in bounded time (Info's probe, which no
+    // Cancel reaches) stops at its first line past this; timedOut says so.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    bool timedOut = false;
     // The VM's error output (compiler and run-time handlers), collected
     // until the host logs it after each call, up to kMaxErrorReportChars.
     QString errorReport;

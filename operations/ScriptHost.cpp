@@ -12,6 +12,7 @@
 #include <sqstdaux.h>
 #include <sqstdio.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -184,24 +185,32 @@ bool definesEntry(HSQUIRRELVM v, const char* name) {
     return found;
 }
 
-// Calls an entry function with d and integers. Returns the call's result, negative on failure (-1
-// without a message when the script does not define the function).
-int callEntry(HSQUIRRELVM v, const char* name, OperationRun& run,
-              std::initializer_list<int32_t> integers) {
-    const SQInteger top = sq_gettop(v);
+// Calls the root table's entry function `name`, which the script defines,
+// with d and the integers. With keepResult its result stays on top of the
+// stack; either way the caller sets the stack back.
+SQRESULT callWithHandle(HSQUIRRELVM v, const char* name, OperationRun& run,
+                        std::initializer_list<int32_t> integers, bool keepResult) {
     sq_pushroottable(v);
     sq_pushstring(v, name, -1);
-    if (SQ_FAILED(sq_get(v, -2))) {
-        sq_settop(v, top);
-        return -1;
-    }
+    sq_get(v, -2);
     sq_pushroottable(v);
     sq_pushuserpointer(v, &run);
     for (int32_t value : integers) {
         sq_pushinteger(v, static_cast<SQInteger>(value));
     }
-    const SQRESULT result =
-        sq_call(v, 2 + static_cast<SQInteger>(integers.size()), SQFalse, SQTrue);
+    return sq_call(v, 2 + static_cast<SQInteger>(integers.size()), keepResult ? SQTrue : SQFalse,
+                   SQTrue);
+}
+
+// Calls an entry function with d and integers. Returns the call's result, negative on failure (-1
+// without a message when the script does not define the function).
+int callEntry(HSQUIRRELVM v, const char* name, OperationRun& run,
+              std::initializer_list<int32_t> integers) {
+    if (!definesEntry(v, name)) {
+        return -1;
+    }
+    const SQInteger top = sq_gettop(v);
+    const SQRESULT result = callWithHandle(v, name, run, integers, false);
     flushErrorReport(v, SQ_FAILED(result));
     sq_settop(v, top);
     return SQ_FAILED(result) ? -1 : 0;
@@ -261,6 +270,9 @@ bool loadScript(HSQUIRRELVM v, const OperationRun& run) {
 // the dumper stopped answering, the operator interrupted the run (Ctrl-C) or
 // cancelled it. Empty when none of these happened.
 QString stopText(HSQUIRRELVM v, const OperationRun& run) {
+    if (const ScriptSession* session = scriptSession(v); session && session->timedOut) {
+        return QObject::tr("The mapper script was stopped: it ran longer than it may here.");
+    }
     if (sq_getstopreason(v) == SQ_STOP_MEMORY) {
         const ScriptSession* session = scriptSession(v);
         const unsigned mebibytes = static_cast<unsigned>(scriptmemory::kBudgetBytes >> 20);
@@ -487,14 +499,8 @@ bool mapperScriptSaveSize(OperationRun& run, int size, int* bytes) {
     bool ok = loadScript(v, run);
     if (ok && definesEntry(v, "ram_size")) {
         const SQInteger top = sq_gettop(v);
-        sq_pushroottable(v);
-        sq_pushstring(v, "ram_size", -1);
-        sq_get(v, -2);
-        sq_pushroottable(v);
-        sq_pushuserpointer(v, &run);
-        sq_pushinteger(v, static_cast<SQInteger>(size));
-        sq_pushinteger(v, static_cast<SQInteger>(static_cast<int32_t>(run.worker.prgCRC)));
-        const SQRESULT called = sq_call(v, 4, SQTrue, SQTrue);
+        const SQRESULT called = callWithHandle(
+            v, "ram_size", run, {size, static_cast<int32_t>(run.worker.prgCRC)}, true);
         flushErrorReport(v, SQ_FAILED(called));
         SQInteger value = 0;
         if (SQ_FAILED(called)) {
@@ -555,9 +561,13 @@ ScriptAnswer takeAnswer(HSQUIRRELVM v, const char* entry) {
 }  // namespace
 
 ScriptAnswer runScriptQuery(OperationRun& run, const char* entry,
-                            std::initializer_list<int32_t> integers, ProbeSession* session) {
+                            std::initializer_list<int32_t> integers, ProbeSession* session,
+                            int timeLimitMs) {
     ScriptSession guards;
     startSession(&guards, run);
+    if (timeLimitMs > 0) {
+        guards.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    }
     HSQUIRRELVM v = createScriptVm(run, &guards);
     registerQueryNatives(v);
     registerProbeNatives(v, session);
@@ -570,16 +580,7 @@ ScriptAnswer runScriptQuery(OperationRun& run, const char* entry,
         answer.status = ScriptAnswer::NotDefined;
     } else {
         const SQInteger top = sq_gettop(v);
-        sq_pushroottable(v);
-        sq_pushstring(v, entry, -1);
-        sq_get(v, -2);
-        sq_pushroottable(v);
-        sq_pushuserpointer(v, &run);
-        for (int32_t value : integers) {
-            sq_pushinteger(v, static_cast<SQInteger>(value));
-        }
-        const SQRESULT called =
-            sq_call(v, 2 + static_cast<SQInteger>(integers.size()), SQTrue, SQTrue);
+        const SQRESULT called = callWithHandle(v, entry, run, integers, true);
         if (SQ_FAILED(called)) {
             answer.report = takeErrorReport(v, true);
         } else {

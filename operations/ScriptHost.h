@@ -46,6 +46,8 @@ struct ScriptAnswer {
 
 // Loads the worker's script into a fresh VM with the query and probe natives
 // (bound to `session`) and calls only `entry`, with d and the integers, for
-// its answer. print and show_log reach the worker's log.
+// its answer. print and show_log reach the worker's log. With a time limit
+// (ms), a script still running after it is stopped and the query fails.
 ScriptAnswer runScriptQuery(OperationRun& run, const char* entry,
-                            std::initializer_list<int32_t> integers, ProbeSession* session);
+                            std::initializer_list<int32_t> integers, ProbeSession* session,
+                            int timeLimitMs = 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/DeviceCommands.h"
+#include "operations/NativeCall.h"
 #include "operations/Operation.h"
 #include "operations/OperationRun.h"
 #include "operations/RomImage.h"
@@ -15,34 +16,11 @@
 
 namespace {
 
-// Stack layout of a native call: 1 the receiver (root table), 2 the handle d,
-// 3 on the script's further arguments. sq_gettop counts the receiver.
-constexpr SQInteger kHandleIndex = 2;
-constexpr SQInteger kFirstArgument = 3;
+using namespace nativecall;
+
 constexpr uint32_t kMaxBatchPairs = 8;
-constexpr const char* kStopError = "stopped";
 // show_log shows at most this much of a text (a line of the console).
 constexpr SQInteger kMaxShownBytes = 64 * 1024;
-
-OperationRun* runOf(HSQUIRRELVM v) {
-    return static_cast<OperationRun*>(sq_getforeignptr(v));
-}
-
-bool isInteger(HSQUIRRELVM v, SQInteger index) {
-    return sq_gettype(v, index) == OT_INTEGER;
-}
-
-SQInteger integerAt(HSQUIRRELVM v, SQInteger index) {
-    SQInteger value = 0;
-    sq_getinteger(v, index, &value);
-    return value;
-}
-
-// The handle must be the userpointer the host handed to the entry function.
-bool hasHandle(HSQUIRRELVM v) {
-    SQUserPointer p = nullptr;
-    return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == runOf(v);
-}
 
 SQInteger throwHandleError(HSQUIRRELVM v) {
     return sq_throwerror(v, "1st argument must be d (userpointer)");

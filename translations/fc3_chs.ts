@@ -787,6 +787,10 @@
         <translation>映射器脚本已停止：它使用的内存超过 %1 MiB。</translation>
     </message>
     <message>
+        <source>The mapper script was stopped: it ran longer than it may here.</source>
+        <translation>映射器脚本已停止：运行时间超过了此处允许的时长。</translation>
+    </message>
+    <message>
         <source>The script printed more than %1 lines; the rest is not shown.</source>
         <translation>脚本输出超过 %1 行；其余内容不再显示。</translation>
     </message>

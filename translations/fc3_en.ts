@@ -787,6 +787,10 @@
         <translation>The mapper script was stopped: it uses more than %1 MiB of memory.</translation>
     </message>
     <message>
+        <source>The mapper script was stopped: it ran longer than it may here.</source>
+        <translation>The mapper script was stopped: it ran longer than it may here.</translation>
+    </message>
+    <message>
         <source>The script printed more than %1 lines; the rest is not shown.</source>
         <translation>The script printed more than %1 lines; the rest is not shown.</translation>
     </message>

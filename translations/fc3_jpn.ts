@@ -787,6 +787,10 @@
         <translation>マッパースクリプトを停止しました。%1 MiB を超えるメモリーを使用しています。</translation>
     </message>
     <message>
+        <source>The mapper script was stopped: it ran longer than it may here.</source>
+        <translation>マッパースクリプトを停止しました。ここで許される時間を超えて動作しました。</translation>
+    </message>
+    <message>
         <source>The script printed more than %1 lines; the rest is not shown.</source>
         <translation>スクリプトの出力が %1 行を超えました。残りは表示しません。</translation>
     </message>

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -43,22 +44,22 @@ struct QueryRun {
 };
 
 // `entry` of a script through the query host, with a worker as the handle d.
-QueryRun query(const QString& script, const char* entry = "probe") {
+QueryRun query(const QString& script, const char* entry = "probe", int timeLimitMs = 0) {
     FamicomThread context;
     context.scriptPath = script;
     QueryRun run;
     QObject::connect(&context, &FamicomThread::log, [&run](const QString& t) { run.log << t; });
     OperationRun state(context);
-    run.answer = runScriptQuery(state, entry, {0x200000, 0x100000}, &run.session);
+    run.answer = runScriptQuery(state, entry, {0x200000, 0x100000}, &run.session, timeLimitMs);
     return run;
 }
 
 class ProbeScriptTest : public ::testing::Test {
 protected:
-    QueryRun run(const std::string& text) {
+    QueryRun run(const std::string& text, int timeLimitMs = 0) {
         const QString path = dir_.filePath("probe.nut");
         optest::writeText(path, text);
-        return query(path);
+        return query(path, "probe", timeLimitMs);
     }
     QTemporaryDir dir_;
 };
@@ -252,6 +253,24 @@ int ppuWriteFrames(emu::EmulatedDumper& dumper) {
         frames += t.kind == emu::Transaction::Frame && t.text.rfind("ppuWriteBytes", 0) == 0;
     }
     return frames;
+}
+
+// Info's probe runs where no Cancel reaches it: a probe that never ends, also
+// one that catches every error, is stopped at its time limit and fails with
+// the reason.
+TEST_F(ProbeScriptTest, AProbeThatNeverEndsIsStoppedAtItsTimeLimit) {
+    for (const char* script : {
+             "function probe(d, p, c) { while (true) {} }",
+             "function probe(d, p, c) { while (true) { try { while (true) {} } catch (e) {} } }",
+         }) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        const QueryRun r = run(script, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(r.answer.status, ScriptAnswer::Failed);
+        EXPECT_EQ(r.answer.report.toStdString(),
+                  "The mapper script was stopped: it ran longer than it may here.");
+    }
 }
 
 TEST_F(ProbeScriptTest, RamTestTellsChrRamFromRomAndPutsTheBytesBack) {
