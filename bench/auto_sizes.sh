@@ -20,15 +20,6 @@ timing=(--timing)
 [[ "${TIMING:-1}" == 0 ]] && timing=()
 export XDG_DATA_HOME=$work/no-user-data
 
-now() { date +%s.%N; }
-calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
-less_than() { awk "BEGIN { exit !($1 < $2) }"; }
-trace_lines() { wc -l <"$work/trace.txt"; }
-# Every read, and every write of the command file (its first frame is at offset 0).
-transactions() {
-    sed -n "$(($1 + 1)),$2p" "$work/trace.txt" |
-        awk '$2 == "read" || $2 == "FAILED" || ($2 == "frame" && $3 ~ /@0x00000\+/) { n++ } END { print n + 0 }'
-}
 
 # Runs "$@" (an fcdumper-cli command line) ROUNDS times; sets best (seconds)
 # and count (transactions of the last run).

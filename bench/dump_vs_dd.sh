@@ -36,17 +36,6 @@ mount_cartridge() {
     "$bin/fcdumper-emu" mount "$volume" --image "$1" --trace "$work/trace.txt" "${timing[@]}"
 }
 
-now() { date +%s.%N; }
-# Floating-point arithmetic and comparison without bc.
-calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
-less_than() { awk "BEGIN { exit !($1 < $2) }"; }
-trace_lines() { wc -l <"$work/trace.txt"; }
-# Transactions between two trace positions: every read, and every write of the
-# command file (its first frame is at offset 0).
-transactions() {
-    sed -n "$(($1 + 1)),$2p" "$work/trace.txt" |
-        awk '$2 == "read" || $2 == "FAILED" || ($2 == "frame" && $3 ~ /@0x00000\+/) { n++ } END { print n + 0 }'
-}
 
 dd_pass() {
     local data=$volume/DUMP.ROM

@@ -6,6 +6,7 @@
 
 #include <squirrel.h>
 
+#include "device/DeviceCommands.h"
 #include "operations/OperationRun.h"
 
 namespace nativecall {
@@ -33,6 +34,24 @@ inline SQInteger integerAt(HSQUIRRELVM v, SQInteger index) {
 inline bool hasHandle(HSQUIRRELVM v) {
     SQUserPointer p = nullptr;
     return SQ_SUCCEEDED(sq_getuserpointer(v, kHandleIndex, &p)) && p == runOf(v);
+}
+
+// The table of device operations, or null with *error set: before
+// initialization, and once the script must stop (interrupted, or the dumper
+// stopped answering), so that nothing more is sent. The host reports a stop
+// once; its error here is not printed, and no try/catch of the script
+// intercepts it.
+inline const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
+    const DeviceOps* ops = deviceOps();
+    if (!ops) {
+        *error = sq_throwerror(v, "the dumper is not initialized");
+        return nullptr;
+    }
+    if (const OperationRun* run = runOf(v); run && run->stopping()) {
+        *error = sq_stopvm(v, SQ_STOP_HOST, kStopError);
+        return nullptr;
+    }
+    return ops;
 }
 
 }  // namespace nativecall

@@ -41,22 +41,6 @@ ProbeSession* sessionOf(HSQUIRRELVM v) {
     return static_cast<ProbeSession*>(session);
 }
 
-// The device operations, or null with *error set: before initialization, and
-// once the script must stop (the dumper stopped answering, or an interrupt),
-// a stop that no try/catch of the script intercepts.
-const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
-    const DeviceOps* ops = deviceOps();
-    if (!ops) {
-        *error = sq_throwerror(v, "the dumper is not initialized");
-        return nullptr;
-    }
-    if (const OperationRun* run = runOf(v); run && run->stopping()) {
-        *error = sq_stopvm(v, SQ_STOP_HOST, kStopError);
-        return nullptr;
-    }
-    return ops;
-}
-
 // Checks d and `count` integer arguments after it; on failure *error holds
 // the native's result.
 bool takeArguments(HSQUIRRELVM v, int count, SQInteger* error) {

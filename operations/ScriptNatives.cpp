@@ -26,24 +26,6 @@ SQInteger throwHandleError(HSQUIRRELVM v) {
     return sq_throwerror(v, "1st argument must be d (userpointer)");
 }
 
-// The table of device operations, or null with *error set: before
-// initialization, and once the script must stop (interrupted, or the dumper
-// stopped answering), so that nothing more is sent. The host reports a stop
-// once; its error here is not printed, and no try/catch of the script
-// intercepts it.
-const DeviceOps* opsOrNull(HSQUIRRELVM v, SQInteger* error) {
-    const DeviceOps* ops = deviceOps();
-    if (!ops) {
-        *error = sq_throwerror(v, "the dumper is not initialized");
-        return nullptr;
-    }
-    if (const OperationRun* run = runOf(v); run && run->stopping()) {
-        *error = sq_stopvm(v, SQ_STOP_HOST, kStopError);
-        return nullptr;
-    }
-    return ops;
-}
-
 // A batch or configuration the dumper did not take: the dumper stopped answering.
 SQInteger failedWrite(HSQUIRRELVM v, const char* name, uint32_t count) {
     if (OperationRun* run = runOf(v); run && run->transferFailure.isEmpty()) {
